@@ -1,0 +1,38 @@
+#pragma once
+// Shared state of one run of the command-line program, and the registration of
+// its sub-commands (one function per subsystem).
+
+#include "terminal_interaction.h"
+
+#include "platform/ini_settings_store.h"
+#include "shell/shell_state.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+
+namespace dormica::cli {
+
+struct GlobalOptions {
+    std::string dataFolder;
+    std::string configFolder;
+    bool assumeYes = false;
+    int exitCode = 0;
+};
+
+// The started shell: settings, user interaction and the initialised state.
+struct Context {
+    std::unique_ptr<platform::IniSettingsStore> settings;
+    std::unique_ptr<TerminalInteraction> ui;
+    shell::ShellState state;
+    std::filesystem::path configFolder;
+};
+
+// Runs the start-up for a command. Returns nullptr when start-up was refused.
+std::unique_ptr<Context> startContext(const GlobalOptions& options);
+
+void registerCommands(CLI::App& app, GlobalOptions& options);
+void registerShellCommands(CLI::App& app, GlobalOptions& options);
+
+} // namespace dormica::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Core's questions and messages answered with message boxes.
+
+#include "shell/user_interaction.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace dormica::gui {
+
+class MessageBoxInteraction : public shell::UserInteraction {
+public:
+    explicit MessageBoxInteraction(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    shell::Answer ask(const shell::Question& question) override;
+    void inform(std::string_view text) override;
+    void warn(std::string_view text) override;
+    void error(std::string_view text) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// Windows-1252 bytes from core to a QString and back.
+QString fromCore(std::string_view cp1252);
+std::string toCore(const QString& text);
+
+} // namespace dormica::gui
