@@ -24,6 +24,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerShellCommands(app, options);
     registerEventCommands(app, options);
     registerRankingCommands(app, options);
+    registerLinksCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -36,5 +36,6 @@ void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
 void registerEventCommands(CLI::App& app, GlobalOptions& options);
 void registerRankingCommands(CLI::App& app, GlobalOptions& options);
+void registerLinksCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
