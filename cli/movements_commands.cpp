@@ -43,19 +43,38 @@ struct UseArgs {
     std::string ewNumber = "0";
 };
 
+struct OpenEvent {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<shell::EventStore> store;  // null when the event could not be opened
+};
+
+OpenEvent openEvent(GlobalOptions& options, int slot)
+{
+    OpenEvent o;
+    o.ctx = startContext(options);
+    if (!o.ctx) {
+        options.exitCode = 1;
+        return o;
+    }
+    auto store = std::make_unique<shell::EventStore>(o.ctx->state.eventsFile);
+    if (auto loaded = store->loadNewEvent(slot); !loaded) {
+        fail(options, loaded.error().message);
+        return o;
+    }
+    o.store = std::move(store);
+    return o;
+}
+
 // Loads an event, lets `build` make the working movement and stores it after the
 // questions of the OK button.
 void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, int index, bool mitchellLine,
                const std::function<Result<WorkingMovement>()>& build, bool retain)
 {
-    auto ctx = startContext(options);
-    if (!ctx) {
-        options.exitCode = 1;
+    OpenEvent opened = openEvent(options, slot);
+    if (!opened.store)
         return;
-    }
-    shell::EventStore store(ctx->state.eventsFile);
-    if (auto loaded = store.loadNewEvent(slot); !loaded)
-        return fail(options, loaded.error().message);
+    auto& ctx = opened.ctx;
+    auto& store = *opened.store;
     auto& rec = store.currentRecord();
     if (rec.isControl())
         return fail(options, "A combined event has no movement of its own");
@@ -117,14 +136,10 @@ void listLibrary(GlobalOptions& options, int tables)
 
 void showMovement(GlobalOptions& options, int slot)
 {
-    auto ctx = startContext(options);
-    if (!ctx) {
-        options.exitCode = 1;
+    OpenEvent opened = openEvent(options, slot);
+    if (!opened.store)
         return;
-    }
-    shell::EventStore store(ctx->state.eventsFile);
-    if (auto loaded = store.loadNewEvent(slot); !loaded)
-        return fail(options, loaded.error().message);
+    auto& store = *opened.store;
     const auto& r = store.currentRecord();
     if (r.eventType != 0 && r.eventType != 1 && r.eventType != 2)
         return fail(options, "Event " + std::to_string(slot) + " has no table movement");
