@@ -25,6 +25,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerEventCommands(app, options);
     registerRankingCommands(app, options);
     registerLinksCommands(app, options);
+    registerMovementCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -37,5 +37,6 @@ void registerShellCommands(CLI::App& app, GlobalOptions& options);
 void registerEventCommands(CLI::App& app, GlobalOptions& options);
 void registerRankingCommands(CLI::App& app, GlobalOptions& options);
 void registerLinksCommands(CLI::App& app, GlobalOptions& options);
+void registerMovementCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

@@ -1,0 +1,32 @@
+#pragma once
+// Checks that a movement seats the pairs soundly: every number in range, no
+// pair plays itself or sits at two tables in one round, no board set is at two
+// tables in one round (unless the movement shares it on purpose), no pair plays
+// a set twice or meets another pair twice, and nobody sits out who is not
+// declared as the missing pair.
+
+#include "movements/movement_card.h"
+
+#include <string>
+#include <vector>
+
+namespace dormica::movements {
+
+struct ValidationOptions {
+    // Barometer: every table plays the round's set at the same time.
+    bool barometer = false;
+    // Two tables that share one set in every round (share-and-relay); 0 = none.
+    int sharedTableA = 0;
+    int sharedTableB = 0;
+    // A complete Howell: every pair meets every other pair exactly once.
+    bool completeHowell = false;
+};
+
+// Every fault found, in table, round and pair order; empty when the movement is sound.
+std::vector<std::string> validateMovement(const MovementCard& card, const ValidationOptions& options = {});
+
+// Only the range checks: header values and every pair and set of the grid.
+// The first fault, or "" when all are in range. Run before anything indexes by them.
+std::string checkRanges(const MovementCard& card);
+
+} // namespace dormica::movements
