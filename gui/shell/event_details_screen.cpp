@@ -144,6 +144,7 @@ void EventDetailsScreen::build()
     m_session->addItem(QString::fromLatin1(shell::kSessionMulti));
     for (int s = 1; s <= shell::kMaxSessions; ++s)
         m_session->addItem(QString::number(s));
+    m_session->setMaximumWidth(100);
     m_section = lineEdit(event, "txtSection", 30);
     m_director = lineEdit(event, "txtDirector", 30);
     m_scorer = lineEdit(event, "txtScorer", 30);

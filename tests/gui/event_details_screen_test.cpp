@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace dormica;
@@ -59,7 +60,13 @@ private slots:
         choose(f, "cboScoring", QStringLiteral("Butler Pairs"));
         f.find<QCheckBox>("chkInSection")->setChecked(true);
         type(f, "txtBridgeWebsCode", QStringLiteral("s3cret"));
+        auto* tabs = f.find<QTabWidget>("tabDetails");
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            f.snapshot(("event_details_" + tabs->tabText(t).toLower().toStdString()).c_str());
+        }
         QVERIFY(f.click("cmdOK"));
+        f.snapshot("event_menu");
 
         QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
         const auto r = f.stored(1);

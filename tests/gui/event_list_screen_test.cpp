@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(first->text(7), QStringLiteral(" 1 - 21"));
         QCOMPARE(first->text(12), QStringLiteral("20250106"));
         QVERIFY(screen->selectedSlots().empty());
+        f.snapshot("event_list");
     }
 
     void headingClicksFlipTheOrderAndTheDateBoxIsKept()

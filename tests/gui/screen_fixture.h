@@ -13,6 +13,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -64,6 +68,19 @@ struct ScreenFixture {
     T* find(const char* name) const
     {
         return nav->currentScreen() ? nav->currentScreen()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // With DORMICA_SCREENSHOTS set to a folder, saves the current screen there
+    // as name.png, for looking at the screens as a user sees them.
+    void snapshot(const char* name) const
+    {
+        const char* folder = std::getenv("DORMICA_SCREENSHOTS");
+        if (!folder || !nav->currentScreen())
+            return;
+        QWidget* screen = nav->currentScreen();
+        QCoreApplication::processEvents();
+        screen->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
+                            QStringLiteral(".png"));
     }
 
     // Clicks a button of the current screen; false when there is none by that name.

@@ -161,3 +161,14 @@ TEST(EventListActions, RetrieveRefusesADamagedRecordAndLogsNothing)
     EXPECT_EQ(f.store->current(), 0);
     EXPECT_FALSE(platform::fileExists(f.state.terminalLog));
 }
+
+// The drops setting picks one of the eight Butler-drops choices; anything else
+// would reach the record and the Butler scoring as a choice that does not exist.
+TEST(NewEventDefaults, ButlerDropsOutsideTheChoicesFallsBack)
+{
+    platform::MemorySettingsStore s;
+    s.writeInt("KX", "Event Details", "ButlerDrops", 7);
+    EXPECT_EQ(readNewEventDefaults(s, "data").butlerDrops, 7);
+    s.writeInt("KX", "Event Details", "ButlerDrops", 8);
+    EXPECT_EQ(readNewEventDefaults(s, "data").butlerDrops, 0);
+}
