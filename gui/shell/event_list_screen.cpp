@@ -52,6 +52,10 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnHidden(shell::kRevDateColumn, true);
+    for (int c = 0; c < shell::kRevDateColumn; ++c)
+        if (rightAligned(c))
+            m_list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->setFocus();
     // The padded numbers line up only in a fixed-pitch font.
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &EventListScreen::headerClicked);
