@@ -34,5 +34,7 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options);
 
 void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
+void registerEventCommands(CLI::App& app, GlobalOptions& options);
+void registerRankingCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

@@ -94,6 +94,7 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
         e.eventName = r.eventName.trimmed();
         e.eventDate = r.eventDate.raw();
         e.sectionName = r.sectionName.trimmed();
+        e.clubName = r.clubName.trimmed();
         e.phantomPair = r.phantomPair;
         e.lowBoard = r.lowBoard;
         e.highBoard = r.highBoard;

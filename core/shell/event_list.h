@@ -27,7 +27,7 @@ struct EventIndexEntry {
     std::string damage;                               // why, for the list and the refusal
 
     // What the list shows of the record.
-    std::string eventName, eventDate, sectionName;
+    std::string eventName, eventDate, sectionName, clubName;
     int phantomPair = 0, lowBoard = 0, highBoard = 0, scoringMethod = 0;
     bool bwUploaded = false, ecatsSent = false, xmlWritten = false;
 };
