@@ -1,7 +1,8 @@
 // dormica-pairs: the club scorer's program.
 
-#include "shell/main_window.h"
 #include "shell/message_box_interaction.h"
+#include "shell/navigator.h"
+#include "shell/splash.h"
 
 #include "core_init.h"
 #include "platform/files.h"
@@ -12,6 +13,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <memory>
 
 using namespace dormica;
 
@@ -50,12 +54,41 @@ int main(int argc, char** argv)
                  ". Only one copy can work on a data folder at a time.");
         return 1;
     }
+    // A copy working on another data folder shares this user's settings: ask.
+    const auto configFolder = shell::resolveConfigFolder(parser.value(configOption).toStdString());
+    platform::makeFolder(configFolder);
+    platform::InstanceLock userLock;
+    if (!userLock.acquire(configFolder)) {
+        const std::string program = gui::toCore(QFileInfo(QApplication::applicationFilePath()).fileName());
+        if (!ui.confirm(program + " is already running on this PC - Do you wish to continue?"))
+            return 0;
+    }
 
+    // Start-up goes on when the splash has been shown for its time; the last
+    // screen's closing ends the program only through the navigator.
+    QApplication::setQuitOnLastWindowClosed(false);
     shell::ShellState state;
-    if (!shell::commonInitialise(state, start, settings, ui))
-        return 0;
-
-    gui::MainWindow window(state, settings, ui);
-    window.show();
-    return app.exec();
+    std::unique_ptr<gui::Navigator> navigator;
+    gui::Splash splash;
+    QObject::connect(&splash, &gui::Splash::finished, &app, [&] {
+        if (!shell::commonInitialise(state, start, settings, ui)) {
+            QApplication::quit();
+            return;
+        }
+        navigator = std::make_unique<gui::Navigator>(state, settings, ui);
+        QObject::connect(navigator.get(), &gui::Navigator::screenChanged, &app,
+                         [&ui](QWidget* screen) { ui.setParent(screen); });
+        QObject::connect(navigator.get(), &gui::Navigator::finished, &app,
+                         [&ui] {
+                             ui.setParent(nullptr);
+                             QApplication::quit();
+                         },
+                         Qt::QueuedConnection);
+        navigator->start();
+    });
+    splash.launch();
+    const int rc = app.exec();
+    ui.setParent(nullptr);
+    navigator.reset();
+    return rc;
 }

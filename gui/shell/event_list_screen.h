@@ -1,0 +1,51 @@
+#pragma once
+
+#include "screen.h"
+
+#include "shell/event_list.h"
+
+#include <vector>
+
+class QCheckBox;
+class QTreeWidget;
+
+namespace dormica::gui {
+
+class Navigator;
+
+// "Event History": every event of the file, from which the scorer opens,
+// creates, deletes and combines events.
+class EventListScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit EventListScreen(Navigator& navigator);
+
+    // The slots of the selected lines, in list order.
+    std::vector<int> selectedSlots() const;
+    // The slots in list order.
+    std::vector<int> listedSlots() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildIndex();
+    void fillList();
+    void headerClicked(int column);
+    void dateOrderToggled(bool on);
+    void selectSlot(int slot);
+
+    void createEvent();
+    void retrieveEvent();
+    void deleteEvents();
+    void combine(int kind);
+    void openHelp();
+
+    Navigator& m_nav;
+    shell::EventIndex m_index;
+    std::vector<shell::EventListRow> m_rows;
+    QTreeWidget* m_list = nullptr;
+    QCheckBox* m_dateOrder = nullptr;
+};
+
+} // namespace dormica::gui

@@ -1,0 +1,70 @@
+#include "event_menu.h"
+
+#include "message_box_interaction.h"
+#include "navigator.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace dormica::gui {
+
+EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigator)
+{
+    setObjectName(QStringLiteral("frmEventMenu"));
+    setWindowTitle(fromCore(navigator.store().eventHeader()));
+    const int kind = navigator.store().currentRecord().eventType;
+    const bool hasMovement = kind != 99;
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(40, 24, 40, 24);
+    layout->setHorizontalSpacing(24);
+    layout->setVerticalSpacing(12);
+    auto* caption = new QLabel(fromCore(navigator.store().eventHeader()), this);
+    caption->setObjectName(QStringLiteral("lblEventHeader"));
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignCenter);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption, 0, 0, 1, 2);
+
+    struct Entry {
+        const char* name;
+        QString caption;
+        bool enabled;
+    };
+    const QString unit = fromCore(navigator.state().bridgeUnit);
+    const Entry entries[] = {
+        {"cmdEventDetails", QStringLiteral("Event Details"), true},
+        {"cmdPlayerNames", QStringLiteral("Player Names"), hasMovement},
+        {"cmdSelectMovement", QStringLiteral("Select Movement"), kind != 9 && kind != 10},
+        {"cmdMultiSessionLinks", QStringLiteral("MultiSession Links"), kind == 10},
+        {"cmdEnterScores", QStringLiteral("Enter Scores"), hasMovement},
+        {"cmdBridgemate", unit + QStringLiteral(" Scoring"), hasMovement},
+        {"cmdProperties", QStringLiteral("Properties"), hasMovement},
+        {"cmdReports", QStringLiteral("Reports"), hasMovement},
+    };
+    int n = 0;
+    for (const auto& e : entries) {
+        auto* b = new QPushButton(e.caption, this);
+        b->setObjectName(QString::fromLatin1(e.name));
+        b->setEnabled(e.enabled);
+        b->setMinimumHeight(36);
+        layout->addWidget(b, 1 + n / 2, n % 2);
+        ++n;
+        if (QLatin1String(e.name) == QLatin1String("cmdEventDetails"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showEventDetails(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, c = e.caption] { m_nav.notAvailable(c); });
+    }
+    auto* exit = new QPushButton(QStringLiteral("Exit Event"), this);
+    exit->setObjectName(QStringLiteral("cmdExitEvent"));
+    exit->setMinimumHeight(36);
+    layout->addWidget(exit, 2 + n / 2, 0, 1, 2);
+    connect(exit, &QPushButton::clicked, this, [this] { m_nav.showEventList(); });
+    layout->setRowStretch(3 + n / 2, 1);
+    resize(640, 420);
+}
+
+} // namespace dormica::gui

@@ -1,0 +1,141 @@
+#include "navigator.h"
+
+#include "event_details_screen.h"
+#include "event_list_screen.h"
+#include "event_menu.h"
+#include "main_menu.h"
+#include "message_box_interaction.h"
+#include "screen.h"
+
+#include "shell/backup.h"
+#include "shell/helpers.h"
+#include "shell/hol_start.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace dormica::gui {
+
+namespace {
+
+constexpr const char* kPosition = "FormPosition";
+// Far enough for any desktop of several monitors; anything beyond is a damaged setting.
+constexpr int kFarthest = 100000;
+
+} // namespace
+
+Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings, shell::UserInteraction& ui,
+                     QObject* parent)
+    : QObject(parent), m_state(state), m_settings(settings), m_ui(ui), m_store(state.eventsFile)
+{
+}
+
+Navigator::~Navigator()
+{
+    if (m_screen)
+        delete m_screen.data();
+}
+
+void Navigator::start()
+{
+    if (m_state.hol.active) {
+        const auto opened = shell::holStart(m_store, m_state, m_settings, m_ui, shell::today());
+        if (opened.outcome != shell::HolStartOutcome::Failed) {
+            if (opened.openDetails)
+                showEventDetails();
+            else
+                showEventMenu();
+            return;
+        }
+    }
+    showMainMenu();
+}
+
+void Navigator::showMainMenu() { switchTo(new MainMenu(*this)); }
+
+void Navigator::showEventList() { switchTo(new EventListScreen(*this)); }
+
+void Navigator::showEventMenu()
+{
+    if (m_store.current() == 0) {
+        showEventList();
+        return;
+    }
+    switchTo(new EventMenu(*this));
+}
+
+void Navigator::showEventDetails()
+{
+    if (m_store.current() == 0) {
+        showEventList();
+        return;
+    }
+    switchTo(new EventDetailsScreen(*this));
+}
+
+void Navigator::notAvailable(const QString& caption)
+{
+    m_ui.inform(toCore(caption) + " is not available yet.");
+}
+
+void Navigator::exitFromMainMenu()
+{
+    if (m_screen)
+        savePosition(m_screen);
+    shell::exitBackup(m_state, m_settings, m_ui, shell::today());
+    finish();
+}
+
+void Navigator::finish()
+{
+    if (m_screen) {
+        Screen* old = m_screen;
+        m_screen = nullptr;
+        old->closeByProgram();
+        old->deleteLater();
+    }
+    emit finished();
+}
+
+void Navigator::switchTo(Screen* next)
+{
+    Screen* old = m_screen;
+    if (old)
+        savePosition(old);
+    m_screen = next;
+    connect(next, &Screen::exitConfirmed, this, [this, next] {
+        if (m_screen == next) {
+            m_screen = nullptr;
+            next->deleteLater();
+        }
+        emit finished();
+    });
+    restorePosition(next);
+    // The next screen shows before the last one closes, so the program never
+    // has no window at all.
+    next->show();
+    emit screenChanged(next);
+    if (old) {
+        old->closeByProgram();
+        old->deleteLater();
+    }
+}
+
+void Navigator::savePosition(const QWidget* screen)
+{
+    m_settings.writeInt(shell::kGroupKX, kPosition, "Left", screen->x());
+    m_settings.writeInt(shell::kGroupKX, kPosition, "Top", screen->y());
+}
+
+void Navigator::restorePosition(QWidget* screen) const
+{
+    const int left = m_settings.getIntInRange(shell::kGroupKX, kPosition, "Left", 0, -kFarthest, kFarthest);
+    const int top = m_settings.getIntInRange(shell::kGroupKX, kPosition, "Top", 0, -kFarthest, kFarthest);
+    QPoint where(left, top);
+    // A position left over from a monitor that is gone would hide the window.
+    if (!QGuiApplication::screenAt(where + QPoint(20, 20)))
+        where = QPoint(0, 0);
+    screen->move(where);
+}
+
+} // namespace dormica::gui

@@ -1,0 +1,71 @@
+#pragma once
+// Owns the event store and moves the user between the full-size screens: one
+// screen is shown at a time, every screen appears where the last one was, and
+// the current event survives the moves.
+
+#include "platform/settings_store.h"
+#include "shell/event_store.h"
+#include "shell/shell_state.h"
+#include "shell/user_interaction.h"
+
+#include "screen.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace dormica::gui {
+
+
+// The event list's order chosen by a heading click; kept while the program runs.
+struct ListSort {
+    int column = -1;         // -1: none chosen
+    bool ascending = false;  // the next click reverses this
+};
+
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    Navigator(shell::ShellState& state, platform::SettingsStore& settings, shell::UserInteraction& ui,
+              QObject* parent = nullptr);
+    ~Navigator() override;
+
+    shell::ShellState& state() { return m_state; }
+    platform::SettingsStore& settings() { return m_settings; }
+    shell::UserInteraction& ui() { return m_ui; }
+    shell::EventStore& store() { return m_store; }
+    ListSort& listSort() { return m_listSort; }
+    Screen* currentScreen() const { return m_screen; }
+
+    // The first screen after start-up: the holiday event in HOL mode, else the main menu.
+    void start();
+
+    void showMainMenu();
+    void showEventList();
+    void showEventMenu();
+    void showEventDetails();
+    // A screen that is not built yet: says so and stays where it is.
+    void notAvailable(const QString& caption);
+
+    // "Exit" on the main menu: the backup when one is due, then the program ends.
+    void exitFromMainMenu();
+    // Ends the program without asking (the close box has asked already).
+    void finish();
+
+signals:
+    void screenChanged(QWidget* screen);
+    void finished();
+
+private:
+    void switchTo(Screen* next);
+    void savePosition(const QWidget* screen);
+    void restorePosition(QWidget* screen) const;
+
+    shell::ShellState& m_state;
+    platform::SettingsStore& m_settings;
+    shell::UserInteraction& m_ui;
+    shell::EventStore m_store;
+    ListSort m_listSort;
+    QPointer<Screen> m_screen;
+};
+
+} // namespace dormica::gui

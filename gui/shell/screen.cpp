@@ -1,0 +1,31 @@
+#include "screen.h"
+
+#include <QCloseEvent>
+
+namespace dormica::gui {
+
+Screen::Screen(shell::UserInteraction& ui, QWidget* parent) : QWidget(parent), m_ui(ui) {}
+
+void Screen::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    if (m_closingByProgram) {
+        event->accept();
+        return;
+    }
+    // Leaving by the close box ends the whole program, so it is confirmed first.
+    if (!m_ui.confirm("Confirm you wish to exit the program?")) {
+        event->ignore();
+        return;
+    }
+    m_closingByProgram = true;
+    event->accept();
+    emit exitConfirmed();
+}
+
+} // namespace dormica::gui
