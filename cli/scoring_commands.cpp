@@ -97,7 +97,9 @@ void printBoard(const scoring::EventView& view, const scoring::BoardResult& r, b
     if (r.datumFormed)
         std::cout << "  NSDatum = " << r.datumNS << "  EWDatum = " << r.datumEW;
     std::cout << "\n";
-    std::cout << (showSection ? "Section  " : "") << "   NS   EW  Contract  D  Lead     NS+    NS-"
+    std::cout << (showSection ? shell::formatAt("!@@@@@@@@", "Section") : "") << column("NS", 5) << column("EW", 5)
+              << "  " << shell::formatAt("!@@@@@@@@@@", "Contract") << shell::formatAt("!@@@", "D")
+              << shell::formatAt("!@@@@@", "Lead") << column("NS+", 7) << column("NS-", 7)
               << column(std::string(scoring::nsResultHeading(method)), 9)
               << column(std::string(scoring::ewResultHeading(method)), 9) << "\n";
     for (std::size_t c = 0; c < r.components.size(); ++c) {
@@ -111,8 +113,8 @@ void printBoard(const scoring::EventView& view, const scoring::BoardResult& r, b
                 std::cout << shell::formatAt("!@@@@@@@@", section.sectionName.trimmed());
             std::cout << column(std::to_string(scoring::shownPair(section, line.nsPair)), 5)
                       << column(std::to_string(scoring::shownPair(section, line.ewPair)), 5) << "  "
-                      << shell::formatAt("!@@@@@@@@", text.contract) << shell::formatAt("!@@", text.declarer)
-                      << shell::formatAt("!@@@@", text.lead) << column(text.nsPlus, 7) << column(text.nsMinus, 7);
+                      << shell::formatAt("!@@@@@@@@@@", text.contract) << shell::formatAt("!@@@", text.declarer)
+                      << shell::formatAt("!@@@@@", text.lead) << column(text.nsPlus, 7) << column(text.nsMinus, 7);
             if (lr.kind != scoring::ScoreKind::NoResult)
                 std::cout << column(twoPlaces(lr.ns), 9) << column(twoPlaces(lr.ew), 9);
             std::cout << "\n";
