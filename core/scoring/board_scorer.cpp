@@ -303,7 +303,9 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
 
     if (isCrossImps(m_method) && g.lines >= 2 && m_maxResults > 1) {
         const double E = m_maxResults;
-        for (std::size_t k = 0; k < count; ++k) {
+        // Only the entries the table can hold are ever shown or used.
+        const std::size_t room = static_cast<std::size_t>(std::max(0, kMaxFreqEntries - g.firstEntry));
+        for (std::size_t k = 0; k < std::min(count, room); ++k) {
             std::int64_t sum = 0;  // hundredths of IMPs
             for (const auto& u : g.entries)
                 sum += u.weight * imps(g.entries[k].score - u.score);
