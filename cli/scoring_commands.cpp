@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace dormica::cli {
 
@@ -133,22 +134,40 @@ void printBoard(const scoring::EventView& view, const scoring::BoardResult& r, b
     std::cout << "\n";
 }
 
-int showResults(const GlobalOptions& options, int eventNo, int onlyBoard)
+// The started shell, the events file and event N in it; errors are printed.
+struct OpenedEvent {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<EventsFileRecords> file;
+    const shell::EventRecord* event = nullptr;
+};
+
+std::optional<OpenedEvent> openEvent(const GlobalOptions& options, int eventNo)
 {
-    auto ctx = startContext(options);
-    if (!ctx)
-        return 1;
-    auto file = EventsFileRecords::load(ctx->state.eventsFile);
+    OpenedEvent out;
+    out.ctx = startContext(options);
+    if (!out.ctx)
+        return std::nullopt;
+    auto file = EventsFileRecords::load(out.ctx->state.eventsFile);
     if (!file) {
         std::cerr << file.error().message << "\n";
-        return 1;
+        return std::nullopt;
     }
-    auto event = file->record(eventNo);
+    out.file = std::make_unique<EventsFileRecords>(std::move(*file));
+    auto event = out.file->record(eventNo);
     if (!event) {
         std::cerr << event.error().message << "\n";
-        return 1;
+        return std::nullopt;
     }
-    auto view = scoring::EventView::open(**event, file->lookup());
+    out.event = *event;
+    return out;
+}
+
+int showResults(const GlobalOptions& options, int eventNo, int onlyBoard)
+{
+    auto opened = openEvent(options, eventNo);
+    if (!opened)
+        return 1;
+    auto view = scoring::EventView::open(*opened->event, opened->file->lookup());
     if (!view) {
         std::cerr << view.error().message << "\n";
         return 1;
@@ -173,32 +192,23 @@ int showResults(const GlobalOptions& options, int eventNo, int onlyBoard)
 
 int importResults(const GlobalOptions& options, int eventNo, const std::string& csvPath)
 {
-    auto ctx = startContext(options);
-    if (!ctx)
+    auto opened = openEvent(options, eventNo);
+    if (!opened)
         return 1;
     auto csv = platform::readFile(csvPath);
     if (!csv) {
         std::cerr << csv.error().message << "\n";
         return 1;
     }
-    auto file = EventsFileRecords::load(ctx->state.eventsFile);
-    if (!file) {
-        std::cerr << file.error().message << "\n";
-        return 1;
-    }
-    auto event = file->record(eventNo);
-    if (!event) {
-        std::cerr << event.error().message << "\n";
-        return 1;
-    }
-    auto lines = scoring::readResultsCsv(*csv, **event);
+    const shell::EventRecord* event = opened->event;
+    auto lines = scoring::readResultsCsv(*csv, *event);
     if (!lines) {
         std::cerr << lines.error().message << "\nNothing was imported.\n";
         return 1;
     }
-    shell::EventRecord updated = **event;
+    shell::EventRecord updated = *event;
     scoring::applyResults(updated, *lines);
-    if (auto ok = file->write(eventNo, updated); !ok) {
+    if (auto ok = opened->file->write(eventNo, updated); !ok) {
         std::cerr << ok.error().message << "\n";
         return 1;
     }
