@@ -193,7 +193,17 @@ void BoardScorer::gather(int board, BoardResult& out)
     }
 }
 
-void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side, int board)
+// A part of a weighted set counts in a pass when it has a share and is for the
+// pass's side or for both.
+bool BoardScorer::partOnSide(const shell::SplitPart& part, Side side)
+{
+    if (part.pct == 0)
+        return false;
+    const PartSide ps = partSide(part.side);
+    return ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) || (side == Side::EW && ps == PartSide::EW);
+}
+
+void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
 {
     g.reset();
     auto add = [this](int score, std::int64_t weight) {
@@ -219,15 +229,11 @@ void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side, int board)
             ++g.lines;
             const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
             for (const auto& part : set.parts) {
-                const PartSide ps = partSide(part.side);
-                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
-                                    (side == Side::EW && ps == PartSide::EW);
-                if (part.pct > 0 && onSide)
+                if (partOnSide(part, side))
                     add(part.score, part.pct);
             }
         }
     }
-    (void)board;
     auto& touched = m_scratch->touched;
     std::sort(touched.begin(), touched.end(), std::greater<>());
     g.entries.clear();
@@ -253,7 +259,7 @@ void BoardScorer::unindexGroup(const Group& g)
         m_scratch->entryAt[static_cast<std::size_t>(e.score + kMaxBridgeScore)] = -1;
 }
 
-int BoardScorer::entryOf(const Group&, int score) const
+int BoardScorer::entryOf(int score) const
 {
     if (score < -kMaxBridgeScore || score > kMaxBridgeScore)
         return -1;
@@ -426,9 +432,8 @@ double BoardScorer::lineValue(const Group& g, int k, bool ns) const
     return 0;
 }
 
-void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out)
+void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out)
 {
-    (void)board;
     indexGroup(g);
     const bool setNS = side != Side::EW;
     const bool setEW = side != Side::NS;
@@ -442,11 +447,8 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int boa
             double sumNS = 0, sumEW = 0;
             long long impsNS = 0, impsEW = 0;  // hundredths
             for (const auto& part : set.parts) {
-                const PartSide ps = part.pct > 0 ? partSide(part.side) : PartSide::Other;
-                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
-                                    (side == Side::EW && ps == PartSide::EW);
-                const int k = entryOf(g, part.score);
-                if (!onSide || k < 0)
+                const int k = entryOf(part.score);
+                if (!partOnSide(part, side) || k < 0)
                     continue;
                 const double p = part.pct / 100.0;
                 if (isMatchpoints(m_method) || isCrossImps(m_method)) {
@@ -473,7 +475,7 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int boa
                 lr.ew = static_cast<float>(sumEW);
             continue;
         }
-        const int k = entryOf(g, fouled ? l.score + kFoulOffset : l.score);
+        const int k = entryOf(fouled ? l.score + kFoulOffset : l.score);
         if (k < 0)
             continue;
         if (setNS)
@@ -575,31 +577,31 @@ bool BoardScorer::scorePasses(int board, BoardResult& out)
 {
     Group& g = m_group;
     if (m_fouled > 0) {
-        buildGroup(g, ScoreKind::Fouled, Side::Both, board);
+        buildGroup(g, ScoreKind::Fouled, Side::Both);
         if (!formFreqTable(g, board, true, Side::Both, out))
             return false;
-        assignLines(g, ScoreKind::Fouled, Side::Both, board, out);
+        assignLines(g, ScoreKind::Fouled, Side::Both, out);
     }
     if (m_weightedLines == 0) {
-        buildGroup(g, ScoreKind::Bridge, Side::Both, board);
+        buildGroup(g, ScoreKind::Bridge, Side::Both);
         if (!formFreqTable(g, board, false, Side::Both, out))
             return false;
-        assignLines(g, ScoreKind::Bridge, Side::Both, board, out);
+        assignLines(g, ScoreKind::Bridge, Side::Both, out);
     } else {
         // Weighted lines: an NS pass over the NS parts and an EW pass over the EW
         // parts. When every part is for both sides the two tables are the same and
         // the EW pass writes over the NS pass's rows.
-        buildGroup(g, ScoreKind::Bridge, Side::NS, board);
+        buildGroup(g, ScoreKind::Bridge, Side::NS);
         if (!formFreqTable(g, board, false, Side::NS, out))
             return false;
-        assignLines(g, ScoreKind::Bridge, Side::NS, board, out);
+        assignLines(g, ScoreKind::Bridge, Side::NS, out);
         const int nsFirst = g.firstEntry;
         if (!m_sidesDiffer)
             out.freqTable.resize(static_cast<std::size_t>(nsFirst));
-        buildGroup(g, ScoreKind::Bridge, Side::EW, board);
+        buildGroup(g, ScoreKind::Bridge, Side::EW);
         if (!formFreqTable(g, board, false, Side::EW, out))
             return false;
-        assignLines(g, ScoreKind::Bridge, Side::EW, board, out);
+        assignLines(g, ScoreKind::Bridge, Side::EW, out);
     }
     assignArtificial(board, out);
     return !out.tooManyFrequencies;

@@ -71,9 +71,10 @@ private:
     void countMaxResults(const EventView& view);
     void gather(int board, BoardResult& out);
     bool scorePasses(int board, BoardResult& out);
-    void buildGroup(Group& g, ScoreKind kind, Side side, int board);
+    static bool partOnSide(const shell::SplitPart& part, Side side);
+    void buildGroup(Group& g, ScoreKind kind, Side side);
     bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
-    int entryOf(const Group& g, int score) const;
+    int entryOf(int score) const;
     void indexGroup(const Group& g);
     void unindexGroup(const Group& g);
 
@@ -81,7 +82,7 @@ private:
     std::int64_t nsUnits(const Group& g, int k) const;
     void entryLineResults(Group& g) const;
     double lineValue(const Group& g, int k, bool ns) const;
-    void assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out);
+    void assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out);
     void assignArtificial(int board, BoardResult& out);
 
     Method m_method;

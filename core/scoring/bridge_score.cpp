@@ -256,4 +256,13 @@ int imps(int difference)
     return difference < 0 ? -result : result;
 }
 
+double capMatchImps(double value, int maxCap, int minCap)
+{
+    if (maxCap != 0 && value > maxCap)
+        value = maxCap;
+    if (minCap != 0 && value < minCap)
+        value = minCap;
+    return value;
+}
+
 } // namespace dormica::scoring

@@ -68,4 +68,8 @@ bool legal(int score, int board, bool anyVulnerability);
 // 120, ... 3990), and 4000 or more is 24.
 int imps(int difference);
 
+// The IMP caps of an event, applied to what a pair scored against one opponent:
+// at most maxCap and at least minCap; a cap of 0 is no cap.
+double capMatchImps(double value, int maxCap, int minCap);
+
 } // namespace dormica::scoring
