@@ -23,6 +23,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
 {
     registerShellCommands(app, options);
     registerEventCommands(app, options);
+    registerPlayersCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -35,5 +35,6 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options);
 void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
 void registerEventCommands(CLI::App& app, GlobalOptions& options);
+void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
