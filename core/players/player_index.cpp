@@ -69,12 +69,13 @@ PlayerIndex PlayerIndex::build(std::span<const std::uint8_t> fileBytes)
         const auto bytes = fileBytes.subspan(r * kPlayerRecordSize).first<kPlayerRecordSize>();
         if (bytes[field::Deleted.offset] != 'N')
             continue;
-        const auto rec = PlayerRecord::fromBytes(bytes);
+        // Only the four fields the maps need are decoded.
+        auto text = [&](field::Span f) { return readTextField(bytes.subspan(f.offset, f.width)); };
         const auto pid = static_cast<std::int32_t>(r + 1);  // the record number is the PID
-        const std::string name = rec.displayName();
-        const std::string number = numberKey(rec.nboNo);
+        const std::string name = shell::trimSpaces(text(field::FirstName)) + " " + shell::trimSpaces(text(field::Surname));
+        const std::string number = numberKey(text(field::NBONo));
         addFirst(index.m_numberToName, number, name);
-        addFirst(index.m_tagToName, foldKey(rec.tag), name);
+        addFirst(index.m_tagToName, foldKey(text(field::Tag)), name);
         addFirst(index.m_numberToPid, number, pid);
         addFirst(index.m_nameToPid, foldKey(name), pid);
     }
