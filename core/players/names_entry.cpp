@@ -62,6 +62,21 @@ std::vector<std::string> csvFields(std::string_view text)
     return fields;
 }
 
+Result<std::vector<PlayerRecord>> showNames(PlayerDatabase& database, std::string_view letter)
+{
+    auto all = database.readAll();
+    if (!all)
+        return all.error();
+    const std::string start = letter == "All" ? std::string() : foldKey(letter);
+    std::vector<PlayerRecord> out;
+    for (auto& r : *all)
+        if (r.live() && foldKey(r.surname).starts_with(start))
+            out.push_back(std::move(r));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const PlayerRecord& a, const PlayerRecord& b) { return foldKey(a.surname) < foldKey(b.surname); });
+    return out;
+}
+
 NamesEntry::NamesEntry(shell::EventStore& store, NameResolver& resolver, platform::SettingsStore& settings,
                        shell::UserInteraction& ui)
     : m_store(store), m_resolver(resolver), m_settings(settings), m_ui(ui)

@@ -122,6 +122,10 @@ private:
     std::vector<NamesRow> m_rows;
 };
 
+// ShowNames: live players whose surname begins with `letter` (all players for
+// "All" or an empty letter), sorted by surname.
+Result<std::vector<PlayerRecord>> showNames(PlayerDatabase& database, std::string_view letter);
+
 // Comma- and newline-separated fields with CSV quoting: a quoted field may hold
 // commas, line ends and doubled quotes.
 std::vector<std::string> csvFields(std::string_view text);
