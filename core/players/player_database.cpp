@@ -161,6 +161,23 @@ Result<std::vector<PlayerRecord>> PlayerDatabase::readAll() const
     return out;
 }
 
+Result<bool> PlayerDatabase::firstLive(const std::function<bool(const PlayerRecord&)>& stop) const
+{
+    auto all = m_file.readAll();
+    if (!all)
+        return all.error();
+    const std::size_t count = all->size() / kPlayerRecordSize;
+    for (std::size_t r = 1; r <= count; ++r) {
+        if ((*all)[(r - 1) * kPlayerRecordSize + field::Deleted.offset] != 'N')
+            continue;
+        auto rec = fromSlot(*all, r);
+        rec.pid = static_cast<std::int32_t>(r);  // a live record's PID is its record number
+        if (stop(rec))
+            return true;
+    }
+    return false;
+}
+
 Result<DetailsConflict> PlayerDatabase::validDetails(std::string_view firstName, std::string_view surname,
                                                      std::string_view tag, std::string_view number,
                                                      std::int32_t ownPid) const
@@ -174,29 +191,24 @@ Result<DetailsConflict> PlayerDatabase::validDetails(std::string_view firstName,
     // leading zeros is the same member as one typed without them.
     const std::string num = foldKey(clean(number));
     const std::string tg = foldKey(tag);
-    auto all = m_file.readAll();
-    if (!all)
-        return all.error();
-    const std::size_t count = all->size() / kPlayerRecordSize;
-    for (std::size_t r = 1; r <= count; ++r) {
-        if ((*all)[(r - 1) * kPlayerRecordSize + field::Deleted.offset] != 'N')
-            continue;
-        const auto rec = fromSlot(*all, r);
+    auto scan = firstLive([&](const PlayerRecord& rec) {
         if (rec.pid == ownPid)
-            continue;
+            return false;
         DetailsCheck found = DetailsCheck::Ok;
         if (!num.empty() && num != "88888888" && num == foldKey(clean(rec.nboNo)))
             found = DetailsCheck::NumberTaken;
         else if (!tg.empty() && tg == foldKey(rec.tag))
             found = DetailsCheck::TagTaken;
-        if (found != DetailsCheck::Ok) {
-            out.check = found;
-            out.otherFirstName = shell::trimSpaces(rec.firstName);
-            out.otherSurname = shell::trimSpaces(rec.surname);
-            out.otherPid = rec.pid;
-            return out;
-        }
-    }
+        if (found == DetailsCheck::Ok)
+            return false;
+        out.check = found;
+        out.otherFirstName = shell::trimSpaces(rec.firstName);
+        out.otherSurname = shell::trimSpaces(rec.surname);
+        out.otherPid = rec.pid;
+        return true;
+    });
+    if (!scan)
+        return scan.error();
     return out;
 }
 
@@ -205,19 +217,9 @@ Result<bool> PlayerDatabase::duplicatedName(std::string_view firstName, std::str
 {
     const std::string first = foldKey(firstName);
     const std::string last = foldKey(surname);
-    auto all = m_file.readAll();
-    if (!all)
-        return all.error();
-    const std::size_t count = all->size() / kPlayerRecordSize;
-    for (std::size_t r = 1; r <= count; ++r) {
-        if ((*all)[(r - 1) * kPlayerRecordSize + field::Deleted.offset] != 'N')
-            continue;
-        const auto rec = fromSlot(*all, r);
-        if (static_cast<std::int32_t>(r) != ownPid && rec.pid != ownPid && foldKey(rec.surname) == last &&
-            foldKey(rec.firstName) == first)
-            return true;
-    }
-    return false;
+    return firstLive([&](const PlayerRecord& rec) {
+        return rec.pid != ownPid && foldKey(rec.surname) == last && foldKey(rec.firstName) == first;
+    });
 }
 
 const PlayerIndex& PlayerDatabase::index()

@@ -72,6 +72,8 @@ public:
     std::function<void()> onChanged;
 
 private:
+    // Live records in file order until `stop` says true; true when it did.
+    Result<bool> firstLive(const std::function<bool(const PlayerRecord&)>& stop) const;
     Result<void> writeLocked(PlayerRecord& record);
     Result<long> freeRecordLocked();
     void changed();

@@ -177,6 +177,7 @@ void NamesScreen::build()
     m_details->setObjectName(QStringLiteral("grdDetails"));
     m_details->horizontalHeader()->hide();
     m_details->verticalHeader()->hide();
+    m_details->verticalHeader()->setDefaultSectionSize(20);
     m_details->horizontalHeader()->setStretchLastSection(true);
     const QStringList rows = {"Name",  "Club Id", qs(m_resolver.organisationCode()) + " No", "County",
                               "MPRank", "Grade",  "Strat Level", "Handicap"};
