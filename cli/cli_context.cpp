@@ -27,6 +27,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerLinksCommands(app, options);
     registerMovementCommands(app, options);
     registerScoringCommands(app, options);
+    registerPlayersCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -39,5 +39,6 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options);
 void registerLinksCommands(CLI::App& app, GlobalOptions& options);
 void registerMovementCommands(CLI::App& app, GlobalOptions& options);
 void registerScoringCommands(CLI::App& app, GlobalOptions& options);
+void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

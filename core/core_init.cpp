@@ -1,6 +1,7 @@
 #include "core_init.h"
 
 #include "scoring/score_tables.h"
+#include "masterpoints/mp_ranks.h"
 
 namespace dormica {
 
@@ -8,6 +9,7 @@ void initialiseTables()
 {
     // Each subsystem's tables are added here as the subsystem is written.
     scoring::initialiseScores();
+    masterpoints::initialiseMPRanks();
 }
 
 } // namespace dormica

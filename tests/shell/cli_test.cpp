@@ -1,33 +1,13 @@
 // The command-line program run as a user would run it.
 
-#include "support/temp_folder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-Run run(const dormica::test::TempFolder& dir, const std::string& args)
-{
-    const std::string cmd = std::string(DORMICA_CLI) + " --data '" + (dir / "data").string() + "' --config '" +
-                            (dir / "cfg").string() + "' " + args + " 2>/dev/null </dev/null";
-    Run r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    r.status = ::pclose(p);
-    return r;
-}
-
+auto run = dormica::test::runCli;
 } // namespace
 
 TEST(Cli, EventsFromCreateToDelete)

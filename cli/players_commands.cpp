@@ -1,0 +1,252 @@
+// dormica players / names: the player database and the names of an event's pairs.
+
+#include "cli_context.h"
+
+#include "masterpoints/mp_ranks.h"
+#include "platform/files.h"
+#include "players/combined_names.h"
+#include "players/names_entry.h"
+#include "players/player_names.h"
+#include "shell/cp1252.h"
+#include "shell/text_format.h"
+
+#include <iostream>
+
+namespace dormica::cli {
+
+namespace {
+
+using shell::fromUtf8;
+using shell::toUtf8;
+
+struct Opened {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<players::PlayerDatabase> db;
+    std::unique_ptr<players::NameResolver> resolver;
+    std::unique_ptr<shell::EventStore> store;
+};
+
+void fail(GlobalOptions& options, const std::string& message)
+{
+    if (!message.empty())
+        std::cerr << toUtf8(message) << "\n";
+    options.exitCode = 1;
+}
+
+Opened open(GlobalOptions& options)
+{
+    Opened o;
+    o.ctx = startContext(options);
+    if (!o.ctx) {
+        options.exitCode = 1;
+        return o;
+    }
+    const auto& st = o.ctx->state;
+    o.db = std::make_unique<players::PlayerDatabase>(st.playerDatabase);
+    o.resolver = std::make_unique<players::NameResolver>(*o.db, *o.ctx->settings, st.sharedDataFolder, st.nbo);
+    o.store = std::make_unique<shell::EventStore>(st.eventsFile);
+    return o;
+}
+
+void reportProblems(players::NameResolver& resolver)
+{
+    for (const auto& p : resolver.problems())
+        std::cerr << toUtf8(p) << "\n";
+    resolver.clearProblems();
+}
+
+void printPlayer(const players::PlayerRecord& r, masterpoints::Organisation org)
+{
+    std::cout << r.pid << " | " << toUtf8(r.displayName()) << " | " << toUtf8(r.nboNo) << " | "
+              << masterpoints::masterPointLevel(org, r.mpRank) << "\n";
+}
+
+// Pair labels as the pair-number chooser writes them.
+std::string pairLabel(const shell::EventRecord& r, int pair)
+{
+    if (r.eventType == 1)
+        return pair <= r.numTables ? "NS" + std::to_string(pair) : "EW" + std::to_string(pair + r.ewAdd);
+    if (r.eventType == 2 && pair > r.numTables)
+        return std::to_string(pair + r.ewAdd);
+    return std::to_string(pair);
+}
+
+// Loads event N as the current event; an error text when it cannot be.
+std::string loadEvent(Opened& o, int number)
+{
+    if (number < 1 || number > shell::kMaxEvents)
+        return "Event " + std::to_string(number) + " does not exist";
+    auto r = o.store->readRecord(number);
+    if (!r)
+        return r.error().message;
+    if (r->recordNo == 0)
+        return "Event " + std::to_string(number) + " does not exist";
+    if (auto l = o.store->loadNewEvent(number); !l)
+        return l.error().message;
+    return {};
+}
+
+} // namespace
+
+void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
+{
+    auto* playersCmd = app.add_subcommand("players", "The player database");
+    playersCmd->require_subcommand(1);
+
+    static std::string first, last, number;
+    static long long rank = -1;
+    auto* add = playersCmd->add_subcommand("add", "Add a player; prints the player id");
+    add->add_option("--first", first, "First name")->required();
+    add->add_option("--last", last, "Surname")->required();
+    add->add_option("--number", number, "National membership number");
+    add->add_option("--rank", rank, "Rank code of the organisation's membership list");
+    add->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        players::PlayerRecord r;
+        r.initialise();
+        r.firstName = fromUtf8(shell::trimSpaces(first));
+        r.surname = fromUtf8(shell::trimSpaces(last));
+        r.nboNo = players::clean(number);
+        const auto org = o.resolver->organisation();
+        if (rank >= 0)
+            r.mpRank = static_cast<std::int16_t>(masterpoints::mplIndex(org, rank));
+        auto check = o.db->validDetails(r.firstName, r.surname, "", r.nboNo, 0);
+        if (!check)
+            return fail(options, check.error().message);
+        if (check->check == players::DetailsCheck::MissingName)
+            return fail(options, "Please supply Surname and Firstname");
+        if (check->check == players::DetailsCheck::NumberTaken)
+            return fail(options, check->otherFirstName + " " + check->otherSurname + " (Player Database Record = " +
+                                     std::to_string(check->otherPid) + ") already has " + o.ctx->state.nbo +
+                                     " Number " + r.nboNo + " in the Player Database");
+        auto pid = o.db->addMember(r);
+        if (!pid)
+            return fail(options, pid.error().message);
+        if (*pid < 0)
+            return fail(options, "Player Database Full: = " + std::to_string(players::kMaxPid));
+        std::cout << *pid << "\n";
+    });
+
+    static std::string text;
+    auto* find = playersCmd->add_subcommand("find", "Players by membership number or by name: PID | name | number | rank");
+    find->add_option("TEXT", text, "A membership number, or part of a name")->required();
+    find->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        const auto org = o.resolver->organisation();
+        const std::string wanted = fromUtf8(text);
+        if (players::isNumeric(wanted)) {
+            auto pid = o.db->index().pidOfNumber(wanted);
+            auto rec = pid ? o.db->getMember(*pid) : Result<std::optional<players::PlayerRecord>>(std::nullopt);
+            if (!rec)
+                return fail(options, rec.error().message);
+            if (!*rec)
+                return fail(options, "No player has number " + wanted);
+            printPlayer(**rec, org);
+            return;
+        }
+        auto all = o.db->readAll();
+        if (!all)
+            return fail(options, all.error().message);
+        const std::string key = players::foldKey(wanted);
+        int found = 0;
+        for (const auto& r : *all)
+            if (r.live() && players::foldKey(r.displayName()).find(key) != std::string::npos) {
+                printPlayer(r, org);
+                ++found;
+            }
+        if (found == 0)
+            fail(options, "No player matches " + wanted);
+    });
+
+    auto* names = app.add_subcommand("names", "The players of an event's pairs");
+    names->require_subcommand(1);
+    static int eventNo = 0, pair = 0;
+    static std::string name1, name2, file;
+    auto* set = names->add_subcommand("set", "Set the two players of a pair (names or membership numbers)");
+    set->add_option("N", eventNo, "Event number")->required();
+    set->add_option("PAIR", pair, "Pair number (1..number of pairs)")->required();
+    set->add_option("NAME1", name1, "First player")->required();
+    set->add_option("NAME2", name2, "Second player")->required();
+    set->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        if (auto err = loadEvent(o, eventNo); !err.empty())
+            return fail(options, err);
+        auto& rec = o.store->record(eventNo);
+        if (rec.isControl())
+            return fail(options, "Names are set on the sections of a combined event");
+        if (pair < 1 || pair > std::min<int>(rec.numPairs, shell::kMaxPairs))
+            return fail(options, "Pair " + std::to_string(pair) + " is not in the event");
+        const bool properCase = o.ctx->settings->getInt(shell::kGroupRWT, "Names", "chkConvertPC", 1) == 1;
+        std::cout << pairLabel(rec, pair);
+        int k = 1;
+        for (const std::string* typed : {&name1, &name2}) {
+            const std::string entry = fromUtf8(*typed);
+            const auto decoded = o.resolver->decodeName(entry, properCase, true);
+            rec.pairNames.at(pair, k++).set(decoded.number.empty() ? shell::trimSpaces(decoded.name) : decoded.number);
+            std::cout << " | " << toUtf8(decoded.name);
+        }
+        std::cout << "\n";
+        reportProblems(*o.resolver);
+        if (auto w = o.store->backupEvent(eventNo); !w)
+            return fail(options, w.error().message);
+    });
+
+    auto* show = names->add_subcommand("show", "Each pair of an event: pair | first player | second player");
+    show->add_option("N", eventNo, "Event number")->required();
+    show->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        if (auto err = loadEvent(o, eventNo); !err.empty())
+            return fail(options, err);
+        const auto combined = players::combineNames(*o.store, *o.resolver);
+        // Labels follow the sections in order; combined pairs number across them.
+        const auto& rec = o.store->record(eventNo);
+        int n = 0;
+        auto showSection = [&](int slot) {
+            const auto& part = o.store->record(slot);
+            if (rec.eventType == 10 && part.sessionNo != 1)
+                return;
+            for (int p = 1; p <= std::min<int>(part.numPairs, shell::kMaxPairs); ++p) {
+                ++n;
+                const std::string section = rec.isControl() ? part.sectionName.trimmed() + " " : std::string();
+                std::cout << toUtf8(section) << pairLabel(part, p) << " | " << toUtf8(combined.name(1, n)) << " | "
+                          << toUtf8(combined.name(2, n)) << "\n";
+            }
+        };
+        if (rec.eventType == 10 && !o.store->sessionComponents().empty())
+            for (int slot : o.store->sessionComponents())
+                showSection(slot);
+        else
+            rec.forEachComponent(showSection);
+    });
+
+    auto* import = names->add_subcommand("import", "Fill the names grid from a CSV file of first name, surname");
+    import->add_option("N", eventNo, "Event number")->required();
+    import->add_option("FILE", file, "CSV file")->required();
+    import->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        if (auto err = loadEvent(o, eventNo); !err.empty())
+            return fail(options, err);
+        auto contents = platform::readFile(file);
+        if (!contents)
+            return fail(options, contents.error().message);
+        players::NamesEntry entry(*o.store, *o.resolver, *o.ctx->settings, *o.ctx->ui);
+        if (auto r = entry.open(); !r)
+            return fail(options, r.error().message);
+        const auto outcome = entry.importNames(players::textAs1252(*contents));
+        if (!entry.ok())
+            return fail(options, "The names were not saved");
+        std::cout << outcome.placed << "\n";
+    });
+}
+
+} // namespace dormica::cli

@@ -1,0 +1,367 @@
+#include "players/names_screen.h"
+
+#include "masterpoints/mp_ranks.h"
+#include "platform/files.h"
+#include "players/player_names.h"
+#include "shell/cp1252.h"
+#include "shell/shell_state.h"
+#include "shell/text_format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dormica::gui {
+
+namespace {
+
+QString qs(const std::string& cp1252) { return QString::fromStdString(shell::toUtf8(cp1252)); }
+std::string cp(const QString& text) { return shell::fromUtf8(text.toStdString()); }
+
+QColor colourOf(players::CellColour c)
+{
+    switch (c) {
+    case players::CellColour::Yellow: return QColor(255, 255, 0);
+    case players::CellColour::Cyan: return QColor(0, 255, 255);
+    case players::CellColour::Green: return QColor(0, 255, 0);
+    case players::CellColour::White: break;
+    }
+    return QColor(255, 255, 255);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+constexpr int kNameColumns[] = {1, 2, 4, 5};
+
+} // namespace
+
+NamesScreen::NamesScreen(shell::EventStore& store, players::NameResolver& resolver,
+                         platform::SettingsStore& settings, shell::UserInteraction& ui, QWidget* parent)
+    : QWidget(parent),
+      m_entry(std::make_unique<players::NamesEntry>(store, resolver, settings, ui)),
+      m_resolver(resolver),
+      m_settings(settings),
+      m_ui(ui)
+{
+    setObjectName(QStringLiteral("frmNames"));
+    setWindowTitle(QStringLiteral("Enter Names - ") + qs(store.eventHeader()));
+    chooseImportFile = [this] {
+        const QString start = qs(m_settings.get(shell::kGroupKX, "Names", "InitDir", ""));
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Names"), start,
+                                            QStringLiteral("CSV Files (*.csv);;All Files (*.*)"));
+    };
+    if (auto r = m_entry->open(); !r)
+        m_openError = qs(r.error().message);
+    build();
+    fillGrid();
+    fillPlayers(QStringLiteral("All"));
+}
+
+void NamesScreen::build()
+{
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    top->addLayout(left, 3);
+    top->addLayout(right, 2);
+
+    auto* lists = new QHBoxLayout;
+    m_session = new QComboBox(this);
+    m_session->setObjectName(QStringLiteral("cboSession"));
+    for (int s : m_entry->sessions())
+        m_session->addItem(QString::number(s), s);
+    m_section = new QComboBox(this);
+    m_section->setObjectName(QStringLiteral("cboSection"));
+    for (const auto& name : m_entry->sectionNames())
+        m_section->addItem(qs(name));
+    lists->addWidget(new QLabel(QStringLiteral("Session"), this));
+    lists->addWidget(m_session);
+    lists->addWidget(new QLabel(QStringLiteral("Section"), this));
+    lists->addWidget(m_section);
+    m_pidCheck = new QLabel(qs(m_entry->pidCheckLabel()), this);
+    m_pidCheck->setObjectName(QStringLiteral("lblPIDCheck"));
+    lists->addStretch();
+    lists->addWidget(m_pidCheck);
+    left->addLayout(lists);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("grdNames"));
+    m_grid->setColumnCount(6);
+    m_grid->setHorizontalHeaderLabels({"No", "North", "South", "No", "East", "West"});
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    left->addWidget(m_grid, 1);
+
+    auto* legend = new QHBoxLayout;
+    const std::pair<const char*, players::CellColour> legends[] = {
+        {"Missing", players::CellColour::Green},
+        {"Visitor", players::CellColour::Yellow},
+        {"Club NonMember", players::CellColour::Cyan}};
+    for (const auto& [text, colour] : legends) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QStringLiteral("lblLegend") + QString::fromLatin1(text).remove(' '));
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px 6px;").arg(colourOf(colour).name()));
+        legend->addWidget(l);
+    }
+    legend->addStretch();
+    m_properCase = new QCheckBox(QStringLiteral("Proper Case"), this);
+    m_properCase->setObjectName(QStringLiteral("chkConvertPC"));
+    m_properCase->setChecked(m_entry->properCase);
+    m_azOrder = new QCheckBox(QStringLiteral("A-Z order"), this);
+    m_azOrder->setObjectName(QStringLiteral("chkAZOrder"));
+    m_azOrder->setChecked(m_entry->azOrder);
+    m_startOrder = new QCheckBox(QStringLiteral("In Start Table Order"), this);
+    m_startOrder->setObjectName(QStringLiteral("chkRound1Lineup"));
+    m_startOrder->setChecked(m_entry->startTableOrder);
+    legend->addWidget(m_properCase);
+    legend->addWidget(m_azOrder);
+    legend->addWidget(m_startOrder);
+    left->addLayout(legend);
+
+    auto* commands = new QGridLayout;
+    auto* ok = button(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* clear = button(this, "cmdClearNames", QStringLiteral("Clear Names"));
+    auto* import = button(this, "cmdImportNames", QStringLiteral("Import Names"));
+    auto* visitors = button(this, "cmdAddVisitors", QStringLiteral("Add Visitors to PlayerDB"));
+    auto* update = button(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
+    auto* print = button(this, "cmdPrintNames", QStringLiteral("Print Names"));
+    auto* database = button(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
+    // The national-list dialog, the player list report and the database screen
+    // come with the database maintenance screens.
+    for (auto* later : {update, print, database}) {
+        later->setEnabled(false);
+        later->setToolTip(QStringLiteral("Not available yet"));
+    }
+    int i = 0;
+    for (auto* b : {ok, cancel, clear, import, visitors, update, print, database})
+        commands->addWidget(b, i / 4, i % 4), ++i;
+    left->addLayout(commands);
+
+    auto* letters = new QGridLayout;
+    for (int l = 0; l <= 26; ++l) {
+        const QString text = l < 26 ? QString(QChar('A' + l)) : QStringLiteral("All");
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QStringLiteral("cmdLetter") + text);
+        b->setMaximumWidth(l < 26 ? 28 : 40);
+        letters->addWidget(b, l / 9, l % 9);
+        connect(b, &QPushButton::clicked, this, [this, text] { fillPlayers(text); });
+    }
+    right->addLayout(letters);
+    m_players = new QTreeWidget(this);
+    m_players->setObjectName(QStringLiteral("lvwPlayers"));
+    m_players->setRootIsDecorated(false);
+    m_players->setHeaderLabels({"Forename", "Surname", qs(m_resolver.organisationCode()) + "No"});
+    m_players->setSortingEnabled(true);
+    right->addWidget(m_players, 1);
+    m_partner = button(this, "cmdPartner", QStringLiteral("   Partner (click to set)"));
+    right->addWidget(m_partner);
+    m_details = new QTableWidget(8, 2, this);
+    m_details->setObjectName(QStringLiteral("grdDetails"));
+    m_details->horizontalHeader()->hide();
+    m_details->verticalHeader()->hide();
+    m_details->verticalHeader()->setDefaultSectionSize(20);
+    m_details->horizontalHeader()->setStretchLastSection(true);
+    const QStringList rows = {"Name",  "Club Id", qs(m_resolver.organisationCode()) + " No", "County",
+                              "MPRank", "Grade",  "Strat Level", "Handicap"};
+    for (int r = 0; r < rows.size(); ++r)
+        m_details->setItem(r, 0, new QTableWidgetItem(rows[r]));
+    m_details->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    right->addWidget(m_details);
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_entry->properCase = m_properCase->isChecked();
+        m_entry->azOrder = m_azOrder->isChecked();
+        m_entry->startTableOrder = m_startOrder->isChecked();
+        if (m_entry->ok())
+            emit closed(true);
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_entry->cancel())
+            emit closed(false);
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        if (m_entry->clearNames())
+            fillGrid();
+    });
+    connect(import, &QPushButton::clicked, this, [this] { importNames(); });
+    connect(visitors, &QPushButton::clicked, this, [this] {
+        shell::Question q{"Add Visitors (marked in yellow) to Player Database?\n(Visitors entered by " +
+                              m_resolver.organisationCode() + " number would have been automatically added)",
+                          "Add Visitors", false, shell::Answer::No, shell::Icon::Question};
+        if (m_ui.ask(q) != shell::Answer::Yes)
+            return;
+        m_entry->addVisitors();
+        fillGrid();
+        fillPlayers(QStringLiteral("All"));
+    });
+    connect(m_properCase, &QCheckBox::toggled, this, [this](bool on) { m_entry->properCase = on; });
+    connect(m_section, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (m_filling || index == m_entry->sectionIndex())
+            return;
+        if (!m_entry->selectSection(index)) {
+            const QSignalBlocker block(m_section);
+            m_section->setCurrentIndex(m_entry->sectionIndex());
+            return;
+        }
+        fillGrid();
+    });
+    connect(m_session, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (m_filling)
+            return;
+        m_entry->selectSession(m_session->itemData(index).toInt());
+        const QSignalBlocker block(m_section);
+        m_section->clear();
+        for (const auto& name : m_entry->sectionNames())
+            m_section->addItem(qs(name));
+        fillGrid();
+    });
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!m_filling)
+            cellEdited(item->row(), item->column());
+    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) { showDetails(row, column); });
+    connect(m_players, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int row = m_grid->currentRow() + 1, column = m_grid->currentColumn();
+        if (players::cellOfColumn(column) < 0 || row < 1)
+            return;
+        auto rec = m_resolver.database().getMember(item->data(0, Qt::UserRole).toInt());
+        if (!rec || !*rec)
+            return;
+        m_entry->choosePlayer(row, column, **rec);
+        m_partner->setText(qs((*rec)->partner.empty() ? std::string("   Partner (click to set)") : (*rec)->partner));
+        refreshCell(row, column);
+    });
+    connect(m_partner, &QPushButton::clicked, this, [this] {
+        const int row = m_grid->currentRow() + 1, column = m_grid->currentColumn();
+        if (players::cellOfColumn(column) < 0 || row < 1 || m_partner->text().trimmed().startsWith("Partner"))
+            return;
+        m_entry->commitCell(row, column, cp(m_partner->text().trimmed()));
+        refreshCell(row, column);
+    });
+}
+
+void NamesScreen::refreshCell(int row, int column)
+{
+    const auto& c = m_entry->cell(row, column);
+    m_filling = true;
+    auto* item = m_grid->item(row - 1, column);
+    item->setText(qs(c.text));
+    item->setBackground(colourOf(c.colour));
+    m_filling = false;
+}
+
+void NamesScreen::fillGrid()
+{
+    m_filling = true;
+    const auto& rows = m_entry->rows();
+    m_grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        for (int col : {0, 3}) {
+            auto* item = new QTableWidgetItem(qs(col == 0 ? row.nsLabel : row.ewLabel));
+            item->setFlags(Qt::ItemIsEnabled);
+            m_grid->setItem(r, col, item);
+        }
+        for (int col : kNameColumns) {
+            const auto& c = m_entry->cell(r + 1, col);
+            auto* item = new QTableWidgetItem(qs(c.text));
+            item->setBackground(colourOf(c.colour));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (!c.missing && !m_entry->readOnly())
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            m_grid->setItem(r, col, item);
+        }
+    }
+    m_filling = false;
+}
+
+void NamesScreen::fillPlayers(const QString& letter)
+{
+    m_players->clear();
+    auto list = players::showNames(m_resolver.database(), cp(letter));
+    if (!list) {
+        m_ui.error(list.error().message);
+        return;
+    }
+    for (const auto& p : *list) {
+        auto* item = new QTreeWidgetItem(m_players, {qs(p.firstName), qs(p.surname), qs(p.nboNo)});
+        item->setData(0, Qt::UserRole, p.pid);
+    }
+    m_players->sortByColumn(1, Qt::AscendingOrder);
+}
+
+void NamesScreen::showDetails(int row, int column)
+{
+    if (row < 0 || players::cellOfColumn(column) < 0)
+        return;
+    const auto rec = m_entry->lookUp(row + 1, column);
+    const auto org = m_resolver.organisation();
+    const bool known = rec.pid != 0;
+    const std::string values[] = {
+        rec.displayName(),
+        known ? std::to_string(rec.pid) : std::string(),
+        rec.nboNo,
+        known ? players::countyName(rec.county) : std::string(),
+        known ? masterpoints::masterPointLevel(org, rec.mpRank) : std::string(),
+        known ? players::gradeBand(rec.grade) : std::string(),
+        known ? std::string(1, rec.stratShown()) : std::string(),
+        known ? shell::singleText(rec.handicap) : std::string(),
+    };
+    for (int r = 0; r < 8; ++r)
+        m_details->setItem(r, 1, new QTableWidgetItem(qs(values[r])));
+}
+
+void NamesScreen::cellEdited(int row, int column)
+{
+    if (players::cellOfColumn(column) < 0)
+        return;
+    m_entry->commitCell(row + 1, column, cp(m_grid->item(row, column)->text()));
+    refreshCell(row + 1, column);
+    const auto rec = m_entry->lookUp(row + 1, column);
+    if (!rec.partner.empty())
+        m_partner->setText(qs(rec.partner));
+    for (const auto& problem : m_resolver.problems())
+        m_ui.warn(problem);
+    m_resolver.clearProblems();
+}
+
+void NamesScreen::importNames()
+{
+    shell::Question q{"Import Player Names from a CSV (comma separated values) file.\n\nThe file should contain "
+                      "'First Name, Surname' entries separated by newlines or commas.",
+                      "Import Names", false, shell::Answer::Yes, shell::Icon::Information};
+    if (m_ui.ask(q) != shell::Answer::Yes)
+        return;
+    const QString file = chooseImportFile ? chooseImportFile() : QString();
+    if (file.isEmpty())
+        return;
+    m_settings.write(shell::kGroupKX, "Names", "InitDir", QFileInfo(file).absolutePath().toStdString());
+    auto text = platform::readFile(file.toStdString());
+    if (!text) {
+        m_ui.error(text.error().message);
+        return;
+    }
+    m_entry->importNames(players::textAs1252(*text));
+    fillGrid();
+}
+
+} // namespace dormica::gui

@@ -1,0 +1,68 @@
+#pragma once
+// The "Enter Names" screen: the names grid of one section, the player list and
+// the detail panel. The grid's rules live in players::NamesEntry; this widget
+// draws it and forwards the scorer's actions.
+
+#include "platform/settings_store.h"
+#include "players/names_entry.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+namespace dormica::gui {
+
+class NamesScreen : public QWidget {
+    Q_OBJECT
+public:
+    NamesScreen(shell::EventStore& store, players::NameResolver& resolver, platform::SettingsStore& settings,
+                shell::UserInteraction& ui, QWidget* parent = nullptr);
+
+    // Chooses the CSV file for "Import Names"; an empty text is a cancelled choice.
+    std::function<QString()> chooseImportFile;
+
+    players::NamesEntry& entry() { return *m_entry; }
+    // The opening step's failure, if any (the screen then shows nothing to edit).
+    const QString& openError() const { return m_openError; }
+
+signals:
+    // OK or Cancel finished: back to the event menu.
+    void closed(bool saved);
+
+private:
+    void build();
+    void fillGrid();
+    void fillPlayers(const QString& letter);
+    void showDetails(int row, int column);
+    void cellEdited(int row, int column);
+    void importNames();
+    void refreshCell(int row, int column);
+
+    std::unique_ptr<players::NamesEntry> m_entry;
+    players::NameResolver& m_resolver;
+    platform::SettingsStore& m_settings;
+    shell::UserInteraction& m_ui;
+    QString m_openError;
+    bool m_filling = false;
+
+    QTableWidget* m_grid = nullptr;
+    QTreeWidget* m_players = nullptr;
+    QTableWidget* m_details = nullptr;
+    QComboBox* m_session = nullptr;
+    QComboBox* m_section = nullptr;
+    QCheckBox* m_properCase = nullptr;
+    QCheckBox* m_azOrder = nullptr;
+    QCheckBox* m_startOrder = nullptr;
+    QLabel* m_pidCheck = nullptr;
+    QPushButton* m_partner = nullptr;
+};
+
+} // namespace dormica::gui

@@ -1,0 +1,165 @@
+#include "player_fixture.h"
+
+#include "players/names_entry.h"
+#include "shell/shell_state.h"
+#include "support/scripted_interaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace dormica;
+using namespace dormica::players;
+using shell::Answer;
+
+namespace {
+
+// A two-table Mitchell (pairs 1-2 NS, 3-4 EW shown as 3-4 with EWAdd 0) and its names screen.
+struct Screen : test::Players {
+    platform::MemorySettingsStore settings;
+    NameResolver resolver{db, settings, dir.path(), "ZRA"};
+    shell::EventStore store{dir / "KXEvents.dat"};
+    test::ScriptedInteraction ui;
+    int slot = 0;
+
+    explicit Screen(int tables = 2)
+    {
+        add("Ann", "Smith", "12345", "", 'Y');
+        add("Bob", "Jones", "", "", 'N');
+        auto s = store.createEvent(shell::NewEventDefaults{});
+        EXPECT_TRUE(s);
+        slot = *s;
+        auto& r = store.record(slot);
+        r.eventType = 1;
+        r.sessionNo = 1;
+        r.sectionName.set("A");
+        r.numTables = static_cast<std::int16_t>(tables);
+        r.numPairs = static_cast<std::int16_t>(2 * tables);
+        r.ewAdd = 10;
+        r.pairNames.at(1, 1).set("12345");
+        r.pairNames.at(1, 2).set("Bob Jones");
+        EXPECT_TRUE(store.backupEvent(slot));
+        EXPECT_TRUE(store.loadNewEvent(slot));
+    }
+    std::string stored(int pair, int player) { return store.record(slot).pairNames.at(pair, player).trimmed(); }
+    std::string onFile(int pair, int player) { return store.readRecord(slot)->pairNames.at(pair, player).trimmed(); }
+};
+
+} // namespace
+
+TEST(NamesEntry, GridShowsNamesColoursAndPairLabels)
+{
+    Screen s;
+    s.store.record(s.slot).pairStatus[4] = 99;  // EW pair 4 absent
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    ASSERT_EQ(e.rows().size(), 2u);
+    const auto& row1 = e.rows()[0];
+    EXPECT_EQ(row1.nsLabel, "1");
+    EXPECT_EQ(row1.ewLabel, "13");  // EW index 3 + EWAdd
+    EXPECT_EQ(e.cell(1, 1).text, "Ann Smith");
+    EXPECT_EQ(e.cell(1, 1).stored, "12345");
+    EXPECT_EQ(e.cell(1, 1).colour, CellColour::White);
+    EXPECT_EQ(e.cell(1, 2).colour, CellColour::Cyan);  // not a club member
+    EXPECT_EQ(e.cell(2, 4).colour, CellColour::Green);
+    EXPECT_EQ(e.cell(1, 4).colour, CellColour::White);  // empty
+    EXPECT_EQ(e.pidCheckLabel(), "PID Check Enabled");
+    EXPECT_THROW(e.cell(1, 3), RangeError);
+}
+
+TEST(NamesEntry, TypedEntriesResolveAndNumbersStayNumbersOnOk)
+{
+    Screen s;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    e.commitCell(1, 4, "0012345");  // a membership number
+    EXPECT_EQ(e.cell(1, 4).text, "Ann Smith");
+    EXPECT_EQ(e.cell(1, 4).stored, "12345");
+    e.commitCell(1, 5, "new visitor");
+    EXPECT_EQ(e.cell(1, 5).text, "New Visitor");
+    EXPECT_EQ(e.cell(1, 5).colour, CellColour::Yellow);
+    e.commitCell(1, 1, "Carl Doe");
+    EXPECT_TRUE(e.ok());
+    EXPECT_TRUE(s.ui.questions.empty());
+    EXPECT_EQ(s.onFile(1, 1), "Carl Doe");
+    EXPECT_EQ(s.onFile(3, 1), "12345");
+    EXPECT_EQ(s.onFile(3, 2), "New Visitor");
+    EXPECT_EQ(s.onFile(1, 2), "Bob Jones");
+}
+
+TEST(NamesEntry, DuplicateIsReportedWithTheShownEwNumber)
+{
+    Screen s;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    e.commitCell(2, 5, "ann smith");
+    s.ui.answers = {Answer::No};  // Cancel: stay on the screen
+    EXPECT_FALSE(e.ok());
+    ASSERT_EQ(s.ui.questions.size(), 1u);
+    EXPECT_EQ(s.ui.questions[0], "Warning: The name ANN SMITH (EW Pair 14) has been duplicated ?");
+    EXPECT_EQ(s.ui.defaults[0], Answer::No);
+    EXPECT_EQ(s.onFile(4, 2), "");
+    s.ui.answers = {Answer::Yes};  // OK: store anyway
+    EXPECT_TRUE(e.ok());
+    EXPECT_EQ(s.onFile(4, 2), "Ann Smith");
+}
+
+TEST(NamesEntry, ImportReadsQuotedFieldsAndReportsOverflow)
+{
+    Screen s;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    const auto outcome = e.importNames(
+        "Ann,Smith\r\n\"Mary, Jane\",\"O'Brien\"\r\nTom,\"Say \"\"Hi\"\"\"\nA,B\nC,D\nE,F\nG");
+    EXPECT_EQ(outcome.placed, 7);
+    EXPECT_EQ(outcome.total, 7);
+    EXPECT_EQ(e.cell(1, 2).text, "Mary, Jane O'Brien");
+    EXPECT_EQ(e.cell(1, 4).text, "Tom Say \"Hi\"");
+    EXPECT_EQ(e.cell(2, 2).text, "E F");
+    EXPECT_EQ(e.cell(2, 4).text, "G");  // a last first name without a surname
+    EXPECT_TRUE(s.ui.warned.empty());
+    EXPECT_EQ(s.ui.informed.back(), "7 names have been imported");
+
+    const auto more = e.importNames("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t");
+    EXPECT_EQ(more.placed, 8);
+    ASSERT_EQ(s.ui.warned.size(), 1u);
+    EXPECT_EQ(s.ui.warned[0], "Too many Names (10) supplied in csv file?");
+}
+
+TEST(NamesEntry, CancelDropsEverythingTheScreenDid)
+{
+    Screen s;
+    int carried = 0;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    e.carryNamesForward = [&]() -> Result<void> {
+        ++carried;
+        return {};
+    };
+    ASSERT_TRUE(e.open());
+    e.commitCell(1, 1, "Someone Else");
+    s.ui.answers = {Answer::Yes};
+    EXPECT_TRUE(e.clearNames());
+    e.storeNames();
+    EXPECT_EQ(s.stored(1, 2), "");
+    s.ui.answers = {Answer::No};
+    EXPECT_FALSE(e.cancel());  // No: the screen stays
+    s.ui.answers = {Answer::Yes};
+    EXPECT_TRUE(e.cancel());
+    EXPECT_EQ(s.stored(1, 1), "12345");
+    EXPECT_EQ(s.stored(1, 2), "Bob Jones");
+    EXPECT_EQ(s.onFile(1, 1), "12345");
+    EXPECT_EQ(carried, 0);
+}
+
+TEST(NamesEntry, AddVisitorsSkipsUnresolvedNumbers)
+{
+    Screen s;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    e.commitCell(1, 4, "Vera Visitor");
+    e.commitCell(1, 5, "4444");  // nobody: shown as 4444...???
+    EXPECT_EQ(e.cell(1, 5).text, "4444...???");
+    e.addVisitors();
+    EXPECT_EQ(e.cell(1, 4).colour, CellColour::Cyan);
+    EXPECT_EQ(s.db.index().pidOfName("Vera Visitor"), 3);
+    EXPECT_EQ(*s.db.recordCount(), 3u);
+    EXPECT_EQ(s.ui.informed.back(), "Update complete");
+}

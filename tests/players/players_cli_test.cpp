@@ -1,0 +1,54 @@
+// The players and names commands run as a user would run them.
+
+#include "platform/files.h"
+#include "shell/event_store.h"
+
+#include <gtest/gtest.h>
+
+#include "support/run_cli.h"
+
+#include <string>
+
+namespace {
+auto run = dormica::test::runCli;
+} // namespace
+
+TEST(PlayersCli, AddFindSetShowImport)
+{
+    dormica::test::TempFolder dir;
+    EXPECT_EQ(run(dir, "players add --first Ann --last Smith --number 0012345 --rank 11000").out, "1\n");
+    EXPECT_EQ(run(dir, "players add --first 'Zo\xC3\xAB' --last Brown").out, "2\n");
+    EXPECT_NE(run(dir, "players add --first Dup --last Number --number 12345").status, 0);
+    EXPECT_EQ(run(dir, "players find 012345").out, "1 | Ann Smith | 12345 | Tournament Master\n");
+    EXPECT_EQ(run(dir, "players find zo\xC3\xAB").out, "2 | Zo\xC3\xAB Brown |  | Unranked\n");
+    EXPECT_NE(run(dir, "players find nobody").status, 0);
+
+    EXPECT_EQ(run(dir, "event create --club C --name E --date 01/03/2026").out, "1\n");
+    // A new event has no pairs yet.
+    EXPECT_NE(run(dir, "names set 1 1 12345 'bob jones'").status, 0);
+    {
+        // Give it a two-table Mitchell's pairs.
+        dormica::shell::EventStore store(dir / "data" / "KXEvents.dat");
+        auto rec = store.readRecord(1);
+        ASSERT_TRUE(rec);
+        rec->eventType = 1;
+        rec->numTables = 2;
+        rec->numPairs = 4;
+        rec->ewAdd = 10;
+        ASSERT_TRUE(store.writeRecord(1, *rec));
+    }
+    EXPECT_EQ(run(dir, "names set 1 1 012345 'bob jones'").out, "NS1 | Ann Smith | Bob Jones\n");
+    EXPECT_EQ(run(dir, "names set 1 3 4444 zo\xC3\xAB").out, "EW13 | 4444...??? | Zo\xC3\xAB\n");
+    EXPECT_NE(run(dir, "names set 1 5 a b").status, 0);
+    EXPECT_EQ(run(dir, "names show 1").out, "NS1 | Ann Smith | Bob Jones\n"
+                                            "NS2 |  | \n"
+                                            "EW13 | 4444...??? | Zo\xC3\xAB\n"
+                                            "EW14 |  | \n");
+    // The membership number is what the event keeps.
+    dormica::shell::EventStore store(dir / "data" / "KXEvents.dat");
+    EXPECT_EQ(store.readRecord(1)->pairNames.at(1, 1).trimmed(), "12345");
+
+    ASSERT_TRUE(dormica::platform::writeFileAtomic(dir / "names.csv", "\"Cy, Jr\",Green\nDi,White\n"));
+    EXPECT_EQ(run(dir, "--yes names import 1 '" + (dir / "names.csv").string() + "'").out, "2\n");
+    EXPECT_EQ(run(dir, "names show 1").out.substr(0, 30), "NS1 | Cy, Jr Green | Di White\n");
+}
