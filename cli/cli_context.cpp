@@ -19,6 +19,10 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options)
     return ctx;
 }
 
-void registerCommands(CLI::App& app, GlobalOptions& options) { registerShellCommands(app, options); }
+void registerCommands(CLI::App& app, GlobalOptions& options)
+{
+    registerShellCommands(app, options);
+    registerHandsCommands(app, options);
+}
 
 } // namespace dormica::cli

@@ -34,5 +34,6 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options);
 
 void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
+void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
