@@ -77,32 +77,34 @@ std::string contractText(const contractType& c)
     return s;
 }
 
-// The 20 results of one deal: for each strain the four opening leaders in turn,
-// so that the solver reuses its transposition table within the strain.
-std::optional<BoardAnalysis> solve(const HandSet& hands, int board, int thread, const std::function<bool()>& cancelled,
-                                   std::string& fault)
+// The four results of one strain: the opening leaders in turn, so that the
+// solver reuses its transposition table within the strain. False on a fault or
+// a cancel (fault stays empty then).
+bool solveStrain(const deal& cards, int strain, int thread, const std::function<bool()>& cancelled,
+                 ddTableResults& table, std::string& fault)
 {
-    deal dl{};
-    fillCards(hands, board, dl.remainCards);
-    ddTableResults table{};
-    for (int strain = 0; strain < DDS_STRAINS; ++strain) {
-        for (int leader = 0; leader < DDS_HANDS; ++leader) {
-            if (cancelled && cancelled())
-                return std::nullopt;
-            dl.trump = strain;
-            dl.first = leader;
-            futureTricks fut{};
-            const int rc = SolveBoard(dl, -1, 1, 1, &fut, thread);
-            if (rc != RETURN_NO_FAULT) {
-                fault = "Board " + std::to_string(board) + " cannot be solved: " + ddsMessage(rc);
-                return std::nullopt;
-            }
-            // The declarer sits on the leader's right and takes the tricks the
-            // leader's side does not.
-            const int declarer = (leader + 3) % 4;
-            table.resTable[strain][declarer] = 13 - fut.score[0];
+    deal dl = cards;
+    dl.trump = strain;
+    for (int leader = 0; leader < DDS_HANDS; ++leader) {
+        if (cancelled && cancelled())
+            return false;
+        dl.first = leader;
+        futureTricks fut{};
+        const int rc = SolveBoard(dl, -1, 1, 1, &fut, thread);
+        if (rc != RETURN_NO_FAULT) {
+            fault = ddsMessage(rc);
+            return false;
         }
+        // The declarer sits on the leader's right and takes the tricks the
+        // leader's side does not.
+        table.resTable[strain][(leader + 3) % 4] = 13 - fut.score[0];
     }
+    return true;
+}
+
+// The table in our order and the par of the board's dealer and vulnerability.
+std::optional<BoardAnalysis> finishBoard(int board, ddTableResults& table, std::string& fault)
+{
     BoardAnalysis a;
     for (int strain = 0; strain < DDS_STRAINS; ++strain)
         for (int hand = 0; hand < 4; ++hand)
@@ -143,7 +145,17 @@ std::optional<BoardAnalysis> analyseBoard(const HandSet& hands, int board, std::
         return std::nullopt;
     }
     std::lock_guard lock(solverLock());
-    auto result = solve(hands, board, 0, {}, why);
+    deal cards{};
+    fillCards(hands, board, cards.remainCards);
+    ddTableResults table{};
+    for (int strain = 0; strain < DDS_STRAINS; ++strain) {
+        if (!solveStrain(cards, strain, 0, {}, table, why)) {
+            if (fault)
+                *fault = "Board " + std::to_string(board) + " cannot be solved: " + why;
+            return std::nullopt;
+        }
+    }
+    auto result = finishBoard(board, table, why);
     if (fault)
         *fault = why;
     return result;
@@ -168,11 +180,23 @@ AnalyseOutcome analyseHands(const HandSet& hands, const AnalyseOptions& options,
         }
         todo.push_back(b);
     }
+    // The work is cut into one unit per board and strain: finer units keep both
+    // threads busy to the end and let a cancel act sooner.
+    struct Pending {
+        deal cards{};
+        ddTableResults table{};
+        int strainsDone = 0;
+        bool failed = false;
+    };
+    std::vector<Pending> pending(todo.size());
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        fillCards(hands, todo[i], pending[i].cards.remainCards);
     const int total = static_cast<int>(todo.size());
-    const int workers = std::min({options.threads > 0 ? options.threads : solverCount, solverCount, std::max(1, total)});
+    const int units = total * DDS_STRAINS;
+    const int workers = std::min({options.threads > 0 ? options.threads : solverCount, solverCount, std::max(1, units)});
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
-    std::mutex mutex;  // guards out and the progress callback
+    std::mutex mutex;  // guards out, pending's counts and the progress callback
     int done = 0;
     auto cancelled = [&] {
         if (stop.load())
@@ -185,18 +209,30 @@ AnalyseOutcome analyseHands(const HandSet& hands, const AnalyseOptions& options,
     };
     auto work = [&](int thread) {
         while (!cancelled()) {
-            const int i = next.fetch_add(1);
-            if (i >= total)
+            const int unit = next.fetch_add(1);
+            if (unit >= units)
                 return;
-            const int board = todo[static_cast<std::size_t>(i)];
+            const auto index = static_cast<std::size_t>(unit / DDS_STRAINS);
+            const int board = todo[index];
+            Pending& p = pending[index];
             std::string fault;
-            auto result = solve(hands, board, thread, cancelled, fault);
+            // Each unit writes its own strain's row of the table.
+            const bool solved = solveStrain(p.cards, unit % DDS_STRAINS, thread, cancelled, p.table, fault);
             std::lock_guard lock(mutex);
-            if (result) {
-                out.boards[static_cast<std::size_t>(board)] = std::move(result);
-                ++out.solved;
-            } else if (!fault.empty()) {
-                out.warnings.push_back(fault);
+            if (!solved) {
+                if (!fault.empty() && !p.failed)
+                    out.warnings.push_back("Board " + std::to_string(board) + " cannot be solved: " + fault);
+                p.failed = true;
+            }
+            if (++p.strainsDone < DDS_STRAINS)
+                continue;
+            if (!p.failed) {
+                if (auto result = finishBoard(board, p.table, fault)) {
+                    out.boards[static_cast<std::size_t>(board)] = std::move(result);
+                    ++out.solved;
+                } else {
+                    out.warnings.push_back(fault);
+                }
             }
             ++done;
             if (options.progress && !stop.load())
