@@ -22,6 +22,9 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options)
 void registerCommands(CLI::App& app, GlobalOptions& options)
 {
     registerShellCommands(app, options);
+    registerEventCommands(app, options);
+    registerRankingCommands(app, options);
+    registerLinksCommands(app, options);
     registerHandsCommands(app, options);
 }
 

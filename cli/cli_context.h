@@ -34,6 +34,9 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options);
 
 void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
+void registerEventCommands(CLI::App& app, GlobalOptions& options);
+void registerRankingCommands(CLI::App& app, GlobalOptions& options);
+void registerLinksCommands(CLI::App& app, GlobalOptions& options);
 void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

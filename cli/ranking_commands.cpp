@@ -1,0 +1,143 @@
+// dormica rank: the ranking of an event, as the ranking list orders it.
+
+#include "cli_context.h"
+
+#include "scoring/ranking.h"
+#include "shell/cp1252.h"
+#include "shell/pair_map.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace dormica::cli {
+
+namespace {
+
+struct PairInfo {
+    int label = 0;
+    bool ns = false;  // a pair of the NS field of a two-winner event
+    std::string name1, name2, labelText;
+};
+
+std::string fixed2(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string csvField(const std::string& s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+} // namespace
+
+void registerRankingCommands(CLI::App& app, GlobalOptions& options)
+{
+    auto* rank = app.add_subcommand("rank", "Print the ranking of an event");
+    static int number = 0, session = 0;
+    static bool csv = false;
+    rank->add_option("N", number, "Event number")->required();
+    rank->add_option("--session", session, "One session of a multi-session event");
+    rank->add_flag("--csv", csv, "Comma-separated: place,pair,total,percent,name1,name2");
+    rank->callback([&options] {
+        auto ctx = startContext(options);
+        if (!ctx) {
+            options.exitCode = 1;
+            return;
+        }
+        shell::EventStore store(ctx->state.eventsFile);
+        if (auto r = store.loadNewEvent(number); !r) {
+            std::cerr << shell::toUtf8(r.error().message) << "\n";
+            options.exitCode = 1;
+            return;
+        }
+        const auto& event = store.record(number);
+        if (event.eventType == 99) {
+            std::cerr << "Event " << number << " has no movement yet\n";
+            options.exitCode = 1;
+            return;
+        }
+        scoring::TotalsRequest request;
+        if (session > 0) {
+            if (event.eventType != 10 || session > event.highSessNo) {
+                std::cerr << "Event " << number << " has no session " << session << "\n";
+                options.exitCode = 1;
+                return;
+            }
+            request.lowSession = request.highSession = session;
+        }
+        auto totals = scoring::getTotals(store, request);
+        if (!totals) {
+            std::cerr << shell::toUtf8(totals.error().message) << "\n";
+            options.exitCode = 1;
+            return;
+        }
+
+        // Who each overall pair is: the entrants are the pairs of session 1.
+        const auto map = shell::buildPairMap(store);
+        std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
+        bool twoWinners = event.eventType == 1 || (event.eventType == 9 && event.twoWinners != 0);
+        for (int c : shell::sessionComponentsOf(store, 1)) {
+            const auto& r = store.record(c);
+            if (event.isControl() && r.eventType != 1)
+                twoWinners = twoWinners && event.eventType == 9 && event.twoWinners != 0;
+            for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
+                const int o = map.sessionPairNumber(c, p);
+                if (o < 1 || o > totals->pairs)
+                    continue;
+                auto& i = info[static_cast<std::size_t>(o)];
+                i.label = shell::pairLabelOf(r, p);
+                i.ns = p <= r.numTables;
+                const bool sections = event.isControl() && event.eventType == 9;
+                i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
+                i.name1 = r.pairNames.at(p, 1).trimmed();
+                i.name2 = r.pairNames.at(p, 2).trimmed();
+            }
+        }
+
+        if (csv)
+            std::cout << "place,pair,total,percent,name1,name2\n";
+        auto print = [&](const std::function<bool(int)>& field) {
+            const auto ranks = scoring::getRanks(*totals, 1, totals->pairs, field);
+            for (std::size_t pos = 1; pos < ranks.compRanked.size(); ++pos) {
+                const int p = ranks.compRanked[pos];
+                if (p < 1 || (field && !field(p)))
+                    continue;
+                const auto& i = info[static_cast<std::size_t>(p)];
+                const std::string place = scoring::placeText(ranks, p);
+                const std::string total = fixed2(totals->total[static_cast<std::size_t>(p)]);
+                const std::string pct = fixed2(totals->percent[static_cast<std::size_t>(p)]);
+                const std::string n1 = shell::toUtf8(i.name1), n2 = shell::toUtf8(i.name2);
+                const std::string label = shell::toUtf8(i.labelText);
+                if (csv)
+                    std::cout << place << "," << csvField(label) << "," << total << "," << pct << ","
+                              << csvField(n1) << "," << csvField(n2) << "\n";
+                else {
+                    char row[128];
+                    std::snprintf(row, sizeof row, "%-4s %5s %9s %7s  ", place.c_str(), label.c_str(), total.c_str(),
+                                  pct.c_str());
+                    std::cout << row << n1 << " & " << n2 << "\n";
+                }
+            }
+        };
+        if (twoWinners) {
+            if (!csv)
+                std::cout << "North-South\n";
+            print([&info](int p) { return info[static_cast<std::size_t>(p)].ns; });
+            if (!csv)
+                std::cout << "East-West\n";
+            print([&info](int p) { return !info[static_cast<std::size_t>(p)].ns; });
+        } else {
+            print({});
+        }
+    });
+}
+
+} // namespace dormica::cli

@@ -1,0 +1,562 @@
+#include "scoring/board_scorer.h"
+
+#include "scoring/bridge_score.h"
+#include "scoring/datum.h"
+#include "shell/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dormica::scoring {
+
+namespace {
+
+constexpr int kScoreSpan = 2 * kMaxBridgeScore + 1;  // -7600..7600
+constexpr std::int64_t kUnits = 10000;               // line results in 1/10000
+
+int boardPlays(const shell::EventRecord& r, int board) { return std::clamp<int>(r.boardPlays[board], 0, shell::kMaxLines); }
+
+int resultsOn(const shell::EventRecord& r, int board)
+{
+    int n = 0;
+    const int plays = boardPlays(r, board);
+    for (int l = 1; l <= plays; ++l)
+        if (holdsResult(r.line(board, l).score))
+            ++n;
+    return n;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// RoundAboutPivot on the exact value num/den (in 1/10000), with the pivot at half
+// of T (the top in 1/10000): halves go away from the pivot, so a result and its
+// complement T - result still add up to T.
+std::int64_t roundAboutPivotUnits(std::int64_t num, std::int64_t den, std::int64_t top)
+{
+    if (2 * num > top * den)
+        return floorDiv(2 * num + den, 2 * den);
+    return -floorDiv(-2 * num + den, 2 * den);
+}
+
+float unitsToFloat(std::int64_t units, std::int64_t scale = kUnits)
+{
+    return static_cast<float>(static_cast<double>(units) / static_cast<double>(scale));
+}
+
+float rd4(double x) { return static_cast<float>(shell::roundDecimals(x, 4)); }
+
+// A weighted part's side, read from its four characters ("NS  ", "EW  ", "Both").
+enum class PartSide { NS, EW, Both, Other };
+
+PartSide partSide(const shell::Text<4>& side)
+{
+    std::string s = side.raw();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    if (s == "Both")
+        return PartSide::Both;
+    if (s == "NS")
+        return PartSide::NS;
+    if (s == "EW")
+        return PartSide::EW;
+    return PartSide::Other;
+}
+
+// Half away from zero of a sum kept in hundredths.
+long long roundHundredthsAway(long long hundredths)
+{
+    const long long size = (hundredths < 0 ? -hundredths : hundredths) + 50;
+    return hundredths < 0 ? -(size / 100) : size / 100;
+}
+
+} // namespace
+
+BoardScorer::BoardScorer(const EventView& view, int session)
+    : m_method(view.method()),
+      m_simple(view.simpleMPs()),
+      m_event(&view.event()),
+      m_weightAt(kScoreSpan, 0),
+      m_entryAt(kScoreSpan, -1)
+{
+    for (const auto& c : view.components())
+        if (session == 0 || c.session == session)
+            m_comps.push_back(c);
+    countMaxResults(view);
+}
+
+void BoardScorer::countMaxResults(const EventView& view)
+{
+    // Per session, per board: the results of every section that plays the board,
+    // added up. A multi-session event takes the largest over all its sessions, so
+    // every board of every session shares one top.
+    m_maxResults = 0;
+    for (int session : view.sessions())
+        for (int b = 1; b <= shell::kMaxBoards; ++b) {
+            int sum = 0;
+            for (const auto& c : view.components())
+                if (c.session == session && c.record->highBoard >= b)
+                    sum += resultsOn(*c.record, b);
+            m_maxResults = std::max(m_maxResults, sum);
+        }
+}
+
+int BoardScorer::neubergTop() const
+{
+    if (m_simple || m_maxResults <= 0)
+        return 0;
+    const int top = 2 * m_maxResults - 2;
+    return m_method == Method::USPairs ? top / 2 : top;
+}
+
+void BoardScorer::gather(int board, BoardResult& out)
+{
+    m_lines.clear();
+    m_results = m_fouled = m_mainLines = m_weightedLines = m_artificial = 0;
+    m_sidesDiffer = false;
+    const bool matchpoints = isMatchpoints(m_method);
+    for (int ci = 0; ci < static_cast<int>(m_comps.size()); ++ci) {
+        const auto& rec = *m_comps[static_cast<std::size_t>(ci)].record;
+        auto& lines = out.components[static_cast<std::size_t>(ci)];
+        const int plays = boardPlays(rec, board);
+        for (int l = 1; l <= plays; ++l) {
+            const int score = rec.line(board, l).score;
+            const ScoreKind kind = scoreKind(score);
+            LineResult& lr = lines.lines[static_cast<std::size_t>(l)];
+            lr.kind = kind;
+            if (kind == ScoreKind::NoResult || kind == ScoreKind::Unknown)
+                continue;
+            ++lines.entered;
+            ++m_results;
+            lr.counts = true;
+            switch (kind) {
+            case ScoreKind::Bridge:
+                ++m_mainLines;
+                break;
+            case ScoreKind::Weighted:
+                ++m_mainLines;
+                ++m_weightedLines;
+                for (const auto& part : rec.splitScores[score - kWeightedBase].parts)
+                    if (part.pct > 0 && partSide(part.side) != PartSide::Both)
+                        m_sidesDiffer = true;
+                break;
+            case ScoreKind::Artificial:
+                ++m_artificial;
+                break;
+            case ScoreKind::Fouled:
+                // Only matchpoints know fouled boards; the other methods ignore the
+                // line, and it does not count in the totals either.
+                if (matchpoints)
+                    ++m_fouled;
+                else
+                    lr.counts = false;
+                break;
+            default:
+                break;
+            }
+            m_lines.push_back({ci, l, score, kind});
+        }
+    }
+}
+
+void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side, int board)
+{
+    auto add = [this](int score, std::int64_t weight) {
+        if (score < -kMaxBridgeScore || score > kMaxBridgeScore || weight <= 0)
+            return;  // a weighted part holding no bridge score is left out
+        auto& cell = m_weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+        if (cell == 0)
+            m_touched.push_back(score);
+        cell += weight;
+    };
+    for (const auto& l : m_lines) {
+        if (kind == ScoreKind::Fouled) {
+            if (l.kind == ScoreKind::Fouled) {
+                add(l.score + kFoulOffset, 100);
+                ++g.lines;
+            }
+            continue;
+        }
+        if (l.kind == ScoreKind::Bridge) {
+            add(l.score, 100);
+            ++g.lines;
+        } else if (l.kind == ScoreKind::Weighted) {
+            ++g.lines;
+            const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
+            for (const auto& part : set.parts) {
+                const PartSide ps = partSide(part.side);
+                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
+                                    (side == Side::EW && ps == PartSide::EW);
+                if (part.pct > 0 && onSide)
+                    add(part.score, part.pct);
+            }
+        }
+    }
+    (void)board;
+    std::sort(m_touched.begin(), m_touched.end(), std::greater<>());
+    g.entries.clear();
+    g.total = 0;
+    for (int score : m_touched) {
+        auto& cell = m_weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+        g.entries.push_back({score, cell});
+        g.total += cell;
+        cell = 0;
+    }
+    m_touched.clear();
+}
+
+void BoardScorer::indexGroup(const Group& g)
+{
+    for (std::size_t k = 0; k < g.entries.size(); ++k)
+        m_entryAt[static_cast<std::size_t>(g.entries[k].score + kMaxBridgeScore)] = static_cast<std::int16_t>(k);
+}
+
+void BoardScorer::unindexGroup(const Group& g)
+{
+    for (const auto& e : g.entries)
+        m_entryAt[static_cast<std::size_t>(e.score + kMaxBridgeScore)] = -1;
+}
+
+int BoardScorer::entryOf(const Group&, int score) const
+{
+    if (score < -kMaxBridgeScore || score > kMaxBridgeScore)
+        return -1;
+    return m_entryAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+}
+
+bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out)
+{
+    g.firstEntry = static_cast<int>(out.freqTable.size());
+    const std::size_t count = g.entries.size();
+    g.mpNum.assign(count, 0);
+    g.standing.assign(count, 0);
+    g.value.assign(count, 0.0);
+    const bool matchpoints = isMatchpoints(m_method);
+    const bool us = m_method == Method::USPairs;
+
+    // Factoring: w = freq x K / D. Neuberg scales each group to MaxResults. Simple
+    // tops leave the weights alone, except on a fouled board, where each group is
+    // scaled to the board's real count as Neuberg scales it to MaxResults.
+    std::int64_t K = m_maxResults, D = g.lines;
+    if (m_simple) {
+        if (matchpoints && m_fouled > 0) {
+            K = m_results - m_artificial;
+        } else {
+            K = 1;
+            D = 1;
+        }
+    }
+    if (D <= 0)
+        D = 1;
+    // On the scale of 2 points per result beaten; an artificial result is a tie
+    // (1 point) for every real result under simple tops.
+    const std::int64_t h = us ? 2 * m_top : m_top;
+    const std::int64_t a = matchpoints && m_simple ? m_artificial : 0;
+    const std::int64_t base = (h + 1 - a) * kUnits * D;
+    g.mpDen = us ? 2 * D : D;
+    g.smallGroup = matchpoints && m_fouled > 0 && g.lines <= 3 && 3 * g.lines <= m_maxResults;
+
+    std::int64_t better = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t f = g.entries[k].weight;
+        g.mpNum[k] = base - (2 * better + f) * 100 * K;
+        // Within the group alone: 2 per result beaten, 1 per tie other than itself.
+        g.standing[k] = 2 * (g.total - better - f) + f - 100;
+        better += f;
+    }
+
+    if (isCrossImps(m_method) && g.lines >= 2 && m_maxResults > 1) {
+        const double E = m_maxResults;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::int64_t sum = 0;  // hundredths of IMPs
+            for (const auto& u : g.entries)
+                sum += u.weight * imps(g.entries[k].score - u.score);
+            const double v = static_cast<double>(sum) / 100.0 * E / g.lines;
+            if (m_method == Method::CrossImpsN)
+                g.value[k] = v;
+            else if (m_method == Method::CrossImpsC)
+                g.value[k] = v / (E - 1);
+            else
+                g.value[k] = v / std::sqrt(E * (E - 1) / 2);
+        }
+    }
+
+    for (std::size_t k = 0; k < count; ++k) {
+        if (out.freqTable.size() >= static_cast<std::size_t>(kMaxFreqEntries))
+            return false;
+        FreqEntry e;
+        e.score = fouledGroup ? g.entries[k].score - kFoulOffset : g.entries[k].score;
+        e.rawFreq = static_cast<float>(static_cast<double>(g.entries[k].weight) / 100.0);
+        e.freq = rd4(static_cast<double>(g.entries[k].weight) * static_cast<double>(K) / (100.0 * D));
+        const std::int64_t ns = roundAboutPivotUnits(g.mpNum[k], D, h * kUnits);
+        e.nsResult = unitsToFloat(ns, us ? 2 * kUnits : kUnits);
+        e.ewResult = unitsToFloat(h * kUnits - ns, us ? 2 * kUnits : kUnits);
+        if (isCrossImps(m_method)) {
+            e.nsResult = rd4(g.value[k]);
+            e.ewResult = -e.nsResult;
+        }
+        out.freqTable.push_back(e);
+    }
+
+    if (isButler(m_method) || m_method == Method::Aggregate) {
+        int dNS = 0, dEW = 0;
+        const auto rows = std::span<const FreqEntry>(out.freqTable).subspan(static_cast<std::size_t>(g.firstEntry));
+        if (m_event->fixedDatum != 0 && !m_comps.empty()) {
+            dNS = m_comps.front().record->datumNS[board];
+            dEW = m_comps.front().record->datumEW[board];
+        } else {
+            dNS = scoring::formDatum(rows, m_event->butlerDrops);
+            dEW = -dNS;
+        }
+        if (side != Side::EW)
+            m_datumNS = dNS;
+        if (side != Side::NS)
+            m_datumEW = dEW;
+        out.datumFormed = true;
+        for (std::size_t k = static_cast<std::size_t>(g.firstEntry); k < out.freqTable.size(); ++k) {
+            auto& e = out.freqTable[k];
+            e.nsResult = static_cast<float>(imps(e.score - dNS));
+            e.ewResult = static_cast<float>(imps(-e.score - dEW));
+        }
+    }
+
+    // A weighted pass whose parts differ by side: each pass's rows carry only
+    // their own side's column.
+    if (m_sidesDiffer && side != Side::Both)
+        for (std::size_t k = static_cast<std::size_t>(g.firstEntry); k < out.freqTable.size(); ++k)
+            (side == Side::NS ? out.freqTable[k].ewResult : out.freqTable[k].nsResult) = kNotApplicable;
+    return true;
+}
+
+std::int64_t BoardScorer::nsUnits(const Group& g, int k) const
+{
+    const auto i = static_cast<std::size_t>(k);
+    if (g.smallGroup) {
+        // Fixed percentages for a small group on a fouled board: 60 % for a lone
+        // result, 5 % more or less per step of standing within the group.
+        return (6000 + 5 * (g.standing[i] - 100 * (g.lines - 1))) * m_top;
+    }
+    return roundAboutPivotUnits(g.mpNum[i], g.mpDen, m_top * kUnits);
+}
+
+// The unrounded value of entry k for one side, on the scale of the line results:
+// what a weighted line adds up over its parts.
+double BoardScorer::lineValue(const Group& g, int k, bool ns) const
+{
+    const auto i = static_cast<std::size_t>(k);
+    if (isMatchpoints(m_method)) {
+        double mp;
+        if (g.smallGroup) {
+            const std::int64_t shift = 5 * (g.standing[i] - 100 * (g.lines - 1));
+            return static_cast<double>((ns ? 6000 + shift : 6000 - shift) * m_top) / kUnits;
+        }
+        mp = static_cast<double>(g.mpNum[i]) / static_cast<double>(g.mpDen) / kUnits;
+        return ns ? mp : m_top - mp;
+    }
+    if (isCrossImps(m_method))
+        return ns ? g.value[i] : -g.value[i];
+    return 0;
+}
+
+void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out)
+{
+    (void)board;
+    indexGroup(g);
+    const bool setNS = side != Side::EW;
+    const bool setEW = side != Side::NS;
+    for (const auto& l : m_lines) {
+        LineResult& lr = out.components[static_cast<std::size_t>(l.comp)].lines[static_cast<std::size_t>(l.line)];
+        const bool fouled = kind == ScoreKind::Fouled;
+        if (fouled ? l.kind != ScoreKind::Fouled : l.kind != ScoreKind::Bridge && l.kind != ScoreKind::Weighted)
+            continue;
+        if (l.kind == ScoreKind::Weighted) {
+            const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
+            double sumNS = 0, sumEW = 0;
+            long long impsNS = 0, impsEW = 0;  // hundredths
+            for (const auto& part : set.parts) {
+                const PartSide ps = part.pct > 0 ? partSide(part.side) : PartSide::Other;
+                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
+                                    (side == Side::EW && ps == PartSide::EW);
+                const int k = entryOf(g, part.score);
+                if (!onSide || k < 0)
+                    continue;
+                const double p = part.pct / 100.0;
+                if (isMatchpoints(m_method) || isCrossImps(m_method)) {
+                    sumNS += lineValue(g, k, true) * p;
+                    sumEW += lineValue(g, k, false) * p;
+                } else if (isButler(m_method)) {
+                    impsNS += part.pct * imps(part.score - m_datumNS);
+                    impsEW += part.pct * imps(-part.score - m_datumEW);
+                } else {
+                    sumNS += part.score * p;
+                    sumEW -= part.score * p;
+                }
+            }
+            if (isButler(m_method)) {
+                sumNS = static_cast<double>(roundHundredthsAway(impsNS));
+                sumEW = static_cast<double>(roundHundredthsAway(impsEW));
+            } else if (m_method != Method::Aggregate) {
+                sumNS = shell::roundDecimals(sumNS, 4);
+                sumEW = shell::roundDecimals(sumEW, 4);
+            }
+            if (setNS)
+                lr.ns = static_cast<float>(sumNS);
+            if (setEW)
+                lr.ew = static_cast<float>(sumEW);
+            continue;
+        }
+        const int s = fouled ? l.score + kFoulOffset : l.score;
+        const int k = entryOf(g, s);
+        if (k < 0)
+            continue;
+        float ns = 0, ew = 0;
+        if (isMatchpoints(m_method)) {
+            const std::int64_t n = nsUnits(g, k);
+            const std::int64_t e =
+                g.smallGroup ? (6000 - 5 * (g.standing[static_cast<std::size_t>(k)] - 100 * (g.lines - 1))) * m_top
+                             : m_top * kUnits - n;
+            ns = unitsToFloat(n);
+            ew = unitsToFloat(e);
+        } else if (isCrossImps(m_method)) {
+            ns = rd4(g.value[static_cast<std::size_t>(k)]);
+            ew = -ns;
+        } else if (isButler(m_method)) {
+            ns = static_cast<float>(imps(s - m_datumNS));
+            ew = static_cast<float>(imps(-s - m_datumEW));
+        } else {
+            ns = static_cast<float>(s);
+            ew = static_cast<float>(-s);
+        }
+        if (setNS)
+            lr.ns = ns;
+        if (setEW)
+            lr.ew = ew;
+    }
+    unindexGroup(g);
+}
+
+void BoardScorer::assignArtificial(int board, BoardResult& out)
+{
+    for (const auto& l : m_lines) {
+        if (l.kind != ScoreKind::Artificial)
+            continue;
+        const int aa = artificialNS(l.score), bb = artificialEW(l.score);
+        float ns = 0, ew = 0;
+        const double E = m_maxResults;
+        auto crossImps = [&](int pct) -> double {
+            const double base = (pct - 50) / 5.0;
+            switch (m_method) {
+            case Method::CrossImpsN:
+                // Scaled to the comparisons of the whole field, as real results are.
+                return E >= 1 ? base * (E - 1) : 0.0;
+            case Method::CrossImpsC:
+                return base;
+            default: {
+                const double e = m_maxResults > 1 ? E : boardPlays(*m_comps[static_cast<std::size_t>(l.comp)].record, board);
+                return e > 1 ? base * (e - 1) / std::sqrt(e * (e - 1) / 2) : 0.0;
+            }
+            }
+        };
+        if (isMatchpoints(m_method)) {
+            ns = unitsToFloat(static_cast<std::int64_t>(aa) * m_top * 100);
+            ew = unitsToFloat(static_cast<std::int64_t>(bb) * m_top * 100);
+        } else if (isCrossImps(m_method)) {
+            ns = rd4(crossImps(aa));
+            ew = rd4(crossImps(bb));
+        } else if (isButler(m_method)) {
+            ns = static_cast<float>(roundHundredthsAway((aa - 50) * 20));
+            ew = static_cast<float>(roundHundredthsAway((bb - 50) * 20));
+        } else {
+            ns = static_cast<float>(m_datumNS + 12 * aa - 600);
+            ew = static_cast<float>(m_datumEW + 12 * bb - 600);
+        }
+        LineResult& lr = out.components[static_cast<std::size_t>(l.comp)].lines[static_cast<std::size_t>(l.line)];
+        lr.ns = ns;
+        lr.ew = ew;
+        if (out.freqTable.size() >= static_cast<std::size_t>(kMaxFreqEntries)) {
+            out.tooManyFrequencies = true;
+            return;
+        }
+        out.freqTable.push_back({l.score, 1.0f, ns, ew, 1.0f});
+    }
+}
+
+BoardResult BoardScorer::setMatchPoints(int board)
+{
+    BoardResult out;
+    out.board = board;
+    out.components.resize(m_comps.size());
+    for (std::size_t i = 0; i < m_comps.size(); ++i)
+        out.components[i].slot = m_comps[i].slot;
+    if (board < 1 || board > shell::kMaxBoards)
+        return out;
+
+    gather(board, out);
+    if (m_simple)
+        m_top = m_results > 0 ? 2 * m_results - 2 : 0;
+    else
+        m_top = m_maxResults > 0 ? 2 * m_maxResults - 2 : 0;
+    if (m_method == Method::USPairs)
+        m_top /= 2;  // 2r - 2 and 2N - 2 are even: exact
+    m_datumNS = m_datumEW = 0;
+    out.top = m_top;
+    out.artificialCount = m_artificial;
+
+    Group g;
+    auto finish = [&](bool ok) {
+        out.datumNS = m_datumNS;
+        out.datumEW = m_datumEW;
+        if (!ok)
+            out.tooManyFrequencies = true;
+        return out;
+    };
+
+    if (m_fouled > 0) {
+        buildGroup(g, ScoreKind::Fouled, Side::Both, board);
+        if (!formFreqTable(g, board, true, Side::Both, out))
+            return finish(false);
+        assignLines(g, ScoreKind::Fouled, Side::Both, board, out);
+    }
+    g = Group{};
+    if (m_weightedLines == 0) {
+        buildGroup(g, ScoreKind::Bridge, Side::Both, board);
+        if (!formFreqTable(g, board, false, Side::Both, out))
+            return finish(false);
+        assignLines(g, ScoreKind::Bridge, Side::Both, board, out);
+    } else {
+        // Weighted lines: an NS pass over the NS parts and an EW pass over the EW
+        // parts. When every part is for both sides the two tables are the same and
+        // the EW pass writes over the NS pass's rows.
+        buildGroup(g, ScoreKind::Bridge, Side::NS, board);
+        if (!formFreqTable(g, board, false, Side::NS, out))
+            return finish(false);
+        assignLines(g, ScoreKind::Bridge, Side::NS, board, out);
+        const int nsFirst = g.firstEntry;
+        g = Group{};
+        if (!m_sidesDiffer)
+            out.freqTable.resize(static_cast<std::size_t>(nsFirst));
+        buildGroup(g, ScoreKind::Bridge, Side::EW, board);
+        if (!formFreqTable(g, board, false, Side::EW, out))
+            return finish(false);
+        assignLines(g, ScoreKind::Bridge, Side::EW, board, out);
+    }
+    assignArtificial(board, out);
+    return finish(!out.tooManyFrequencies);
+}
+
+std::vector<BoardResult> getMatchPoints(const EventView& view, int session)
+{
+    BoardScorer scorer(view, session);
+    std::vector<BoardResult> out;
+    out.reserve(shell::kMaxBoards);
+    for (int b = 1; b <= shell::kMaxBoards; ++b)
+        out.push_back(scorer.setMatchPoints(b));
+    return out;
+}
+
+} // namespace dormica::scoring

@@ -1,0 +1,104 @@
+#pragma once
+// Scores boards across the field: every section of the session is pooled, each
+// board gets its frequency table, and every traveller line its NS and EW result
+// (matchpoints with Neuberg factoring or simple tops, cross-IMPs, Butler or
+// aggregate).
+//
+// A scorer is made for one view and one session and scores any board of it on
+// demand. It keeps its working arrays between boards, so scoring every board of
+// an event costs one pass over its lines per board. It is cheap to make and is
+// never kept beyond the request that made it: results are always recomputed.
+
+#include "scoring/board_result.h"
+#include "scoring/event_view.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dormica::scoring {
+
+class BoardScorer {
+public:
+    // `session` picks the sections of a multi-session event; 0 takes every section
+    // (a simple or merged-sections event).
+    BoardScorer(const EventView& view, int session = 0);
+
+    // MaxResults: the largest count of results on any one board, the expected
+    // number of results that Neuberg factoring scales every board to.
+    int maxResults() const { return m_maxResults; }
+    // NeubergTop: the top that MaxResults gives (halved for US Pairs); 0 with simple tops.
+    int neubergTop() const;
+
+    // SetMatchPoints: scores board 1..60. Every line's result starts at 0, so no
+    // value of an earlier pass survives.
+    BoardResult setMatchPoints(int board);
+
+private:
+    struct LineRef {
+        int comp;   // index into m_comps
+        int line;
+        int score;
+        ScoreKind kind;
+    };
+    struct Entry {
+        int score;
+        std::int64_t weight;  // hundredths of a result
+    };
+    // One group of results scored together, with what FormFreqTable gives per entry.
+    struct Group {
+        std::vector<Entry> entries;  // descending score
+        std::int64_t total = 0;      // weight of all entries
+        int lines = 0;               // n: results in the group, a weighted line counting once
+        int firstEntry = 0;          // index of its first row in the frequency table
+        // Per entry: matchpoints as mpNum/mpDen in 1/10000 on the line's scale,
+        // the within-group standing (hundredths) for the small-group rule, and the
+        // IMP or datum value of the other methods.
+        std::vector<std::int64_t> mpNum;
+        std::vector<std::int64_t> standing;
+        std::vector<double> value;
+        std::int64_t mpDen = 1;
+        bool smallGroup = false;  // fouled board: fixed percentages instead of matchpoints
+    };
+    enum class Side { NS, EW, Both };
+
+    void countMaxResults(const EventView& view);
+    void gather(int board, BoardResult& out);
+    void buildGroup(Group& g, ScoreKind kind, Side side, int board);
+    bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
+    int entryOf(const Group& g, int score) const;
+    void indexGroup(const Group& g);
+    void unindexGroup(const Group& g);
+
+    // Line results of one pass.
+    std::int64_t nsUnits(const Group& g, int k) const;
+    double lineValue(const Group& g, int k, bool ns) const;
+    void assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out);
+    void assignArtificial(int board, BoardResult& out);
+
+    Method m_method;
+    bool m_simple;
+    int m_maxResults = 0;
+    std::vector<Component> m_comps;
+    const shell::EventRecord* m_event;
+
+    // Per board.
+    std::vector<LineRef> m_lines;
+    int m_results = 0;      // r: lines with a result of any kind
+    int m_fouled = 0;       // f
+    int m_mainLines = 0;    // n: bridge and weighted lines
+    int m_weightedLines = 0;
+    bool m_sidesDiffer = false;
+    int m_top = 0;
+    int m_artificial = 0;
+    int m_datumNS = 0, m_datumEW = 0;
+
+    // Working arrays indexed by score + 7600, reset after each use.
+    std::vector<std::int64_t> m_weightAt;
+    std::vector<std::int16_t> m_entryAt;
+    std::vector<int> m_touched;
+};
+
+// Every board 1..60 of the session, scored.
+std::vector<BoardResult> getMatchPoints(const EventView& view, int session = 0);
+
+} // namespace dormica::scoring

@@ -1,0 +1,61 @@
+#pragma once
+// Bridge arithmetic: reading a typed result, the duplicate score of a result
+// under the Laws' scoring table, the test whether a score can occur on a board,
+// and the IMP scale.
+
+#include <string>
+#include <string_view>
+
+namespace dormica::scoring {
+
+// Score of a traveller line that holds no result yet; no bridge score is 1.
+inline constexpr int kNoResult = 1;
+inline constexpr int kMaxBridgeScore = 7600;  // 7NTxx vulnerable, 13 down
+
+// What a typed result entry holds, in the layout CalculateScore reads:
+// contract "4 S", "3 NT x", "6 D xx"; declarer one letter; result "=", "+1",
+// "-2" (or "?" for a US-style count below the contract); lead as typed.
+struct DecodedEntry {
+    std::string contract;
+    std::string declarer;
+    std::string result;
+    std::string lead;
+};
+
+// Reads an entry already upper-cased and stripped of spaces: level, denomination,
+// optional doubling ("X" or "*", up to two), result ("=", "+n", "-n", a trick
+// count or nothing for "made exactly"), declarer, optional lead. In US style a
+// trick count is tricks over six. A too-short entry gives empty parts, which
+// CalculateScore refuses.
+DecodedEntry decodeContract(std::string_view entry, bool usStyle);
+
+struct ScoreOutcome {
+    int score = kNoResult;     // NS point of view; kNoResult when the input is not a result
+    int overUnder = 0;         // tricks over (+) or under (-) the contract
+    std::string denomination;  // "C", "D", "H", "S" or "NT"; empty when invalid
+};
+
+// The duplicate score of a result from the NS side. The contract is the
+// positional text DecodeContract builds: level at 1, denomination at 3..4
+// ("N" reads as "NT"), doubling "x"/"xx" from 5, or from 6 after "NT". The
+// declarer is N, S, E, W, NS or EW; the result "=" or a non-zero "+n"/"-n".
+// "PASS" scores 0 on every board.
+ScoreOutcome calculateScore(int board, std::string_view contract, std::string_view declarer,
+                            std::string_view result);
+
+// The score of a contract by the Laws' table, from the declaring side: positive
+// when made, negative when defeated. level 1..7, denomination 0..4 (C D H S NT),
+// doubling 0..2, overUnder with 0..13 tricks taken.
+int contractScore(int level, int denomination, int doubling, int overUnder, bool vulnerable);
+
+// True when the size of the score is a possible bridge score on the board. With
+// anyVulnerability (the scorer's "Omit Vulny Check") any vulnerability will do.
+// 0 is legal everywhere.
+bool legal(int score, int board, bool anyVulnerability);
+
+// IMPs for a score difference, with the sign of the difference. A size under 20
+// is 0 IMPs; otherwise each row holds the sizes up to its upper bound (40, 80,
+// 120, ... 3990), and 4000 or more is 24.
+int imps(int difference);
+
+} // namespace dormica::scoring

@@ -1,0 +1,291 @@
+#include "shell/event_store.h"
+
+#include "shell/text_format.h"
+#include "shell/user_interaction.h"
+
+#include <algorithm>
+
+namespace dormica::shell {
+
+namespace {
+
+void checkSlot(int slot)
+{
+    if (slot < 1 || slot > kMaxEvents)
+        throw RangeError("Event slot " + std::to_string(slot) + " is outside 1..400");
+}
+
+Error slotError(int slot)
+{
+    return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", kErrBadRecordNumber);
+}
+
+} // namespace
+
+std::string methodShortName(int m)
+{
+    switch (m) {
+    case 0: return "Pairs";
+    case 1: return "US Pairs";
+    case 2: return "XImpN";
+    case 3: return "XImpC";
+    case 4: return "XImpQ";
+    case 5: return "ButlerF";
+    case 6: return "Aggregate";
+    case 7: return "ButlerN";
+    default: return "???";
+    }
+}
+
+EventStore::EventStore(std::filesystem::path eventsFile)
+    : m_file(std::move(eventsFile), kEventRecordSize), m_records(kMaxEvents + 1)
+{
+}
+
+EventRecord& EventStore::record(int slot)
+{
+    checkSlot(slot);
+    return m_records[static_cast<std::size_t>(slot)];
+}
+
+const EventRecord& EventStore::record(int slot) const
+{
+    checkSlot(slot);
+    return m_records[static_cast<std::size_t>(slot)];
+}
+
+Result<EventRecord> EventStore::readRecord(int slot) const
+{
+    if (slot < 1 || slot > kMaxEvents)
+        return slotError(slot);
+    auto bytes = m_file.read(static_cast<std::size_t>(slot));
+    if (!bytes)
+        return bytes.error();
+    auto r = EventRecord::fromBytes(std::span<const std::uint8_t, kEventRecordSize>(bytes->data(), kEventRecordSize));
+    if (auto v = r.validate(slot); !v)
+        return v.error();
+    if (r.recordNo != 0 && r.recordNo != slot)
+        return makeError("Event record " + std::to_string(slot) + " is damaged: RecordNo is " +
+                         std::to_string(r.recordNo) + ". It has not been opened.");
+    return r;
+}
+
+Result<void> EventStore::writeRecord(int slot, const EventRecord& record) const
+{
+    if (slot < 1 || slot > kMaxEvents)
+        return slotError(slot);
+    const auto bytes = record.toBytes();
+    return m_file.write(static_cast<std::size_t>(slot), bytes.data());
+}
+
+Result<void> EventStore::loadEvent(int slot)
+{
+    auto main = readRecord(slot);
+    if (!main)
+        return main.error();
+    if (main->recordNo == 0)
+        return makeError("Event " + std::to_string(slot) + " no longer exists.", kErrBadRecordNumber);
+    // Read every component before changing anything in memory.
+    std::vector<std::pair<int, EventRecord>> parts;
+    if (main->isControl()) {
+        for (int i = 1; i <= main->numComponents; ++i) {
+            const int c = main->components[i];
+            if (c == slot)
+                return makeError("Event record " + std::to_string(slot) + " is damaged: it lists itself as a component.");
+            auto part = readRecord(c);
+            if (!part)
+                return part.error();
+            parts.emplace_back(c, std::move(*part));
+        }
+    }
+    m_records[static_cast<std::size_t>(slot)] = std::move(*main);
+    for (auto& [c, r] : parts)
+        m_records[static_cast<std::size_t>(c)] = std::move(r);
+    m_current = slot;
+    m_sessionOwner = 0;
+    m_narrowed = false;
+    m_sessionComponents.clear();
+    const auto& rec = m_records[static_cast<std::size_t>(slot)];
+    if (rec.eventType == 10) {
+        m_sessionOwner = slot;
+        for (int i = 1; i <= rec.numComponents; ++i)
+            m_sessionComponents.push_back(rec.components[i]);
+    }
+    return {};
+}
+
+Result<void> EventStore::loadNewEvent(int slot)
+{
+    if (auto r = loadEvent(slot); !r)
+        return r;
+    setEventHeaders(slot);
+    return {};
+}
+
+Result<void> EventStore::backupEvent(int slot)
+{
+    if (slot < 1 || slot > kMaxEvents)
+        return slotError(slot);
+    if (slot == m_sessionOwner)
+        restoreSession();
+    auto& rec = m_records[static_cast<std::size_t>(slot)];
+    rec.recordNo = static_cast<std::int16_t>(slot);
+    if (auto r = writeRecord(slot, rec); !r)
+        return r;
+    if (rec.isControl()) {
+        for (int i = 1; i <= rec.numComponents && i <= kMaxComponents; ++i) {
+            const int c = rec.components[i];
+            if (c < 1 || c > kMaxEvents || c == slot)
+                continue;
+            if (auto r = writeRecord(c, m_records[static_cast<std::size_t>(c)]); !r)
+                return r;
+        }
+    }
+    return {};
+}
+
+Result<std::vector<bool>> EventStore::slotsInUse() const
+{
+    auto all = m_file.readAll();
+    if (!all)
+        return all.error();
+    std::vector<bool> used(kMaxEvents + 1, false);
+    const std::size_t records = std::min<std::size_t>(all->size() / kEventRecordSize, kMaxEvents);
+    for (std::size_t r = 0; r < records; ++r) {
+        // RecordNo at 20150, little-endian.
+        const auto* p = all->data() + r * kEventRecordSize + 20150;
+        used[r + 1] = (p[0] | p[1]) != 0;
+    }
+    return used;
+}
+
+Result<int> EventStore::createEvent(const NewEventDefaults& defaults)
+{
+    auto used = slotsInUse();
+    if (!used)
+        return used.error();
+    int slot = 0;
+    for (int s = 1; s <= kMaxEvents; ++s)
+        if (!(*used)[static_cast<std::size_t>(s)]) {
+            slot = s;
+            break;
+        }
+    if (slot == 0)
+        return makeError("Error - Event List is Full!");
+    m_records[static_cast<std::size_t>(slot)] = newEventRecord(slot, defaults);
+    m_current = slot;
+    m_sessionOwner = 0;
+    m_narrowed = false;
+    m_sessionComponents.clear();
+    m_eventHeader = "Event " + std::to_string(slot);
+    m_reportTitle.clear();
+    return slot;
+}
+
+Result<void> EventStore::deleteEvent(int slot)
+{
+    if (slot < 1 || slot > kMaxEvents)
+        return slotError(slot);
+    auto stored = readRecord(slot);
+    if (stored && stored->eventType == 10 && stored->recordNo != 0) {
+        // The line movements belonged to the control record being deleted.
+        if (auto r = loadNewEvent(slot); !r)
+            return r;
+        for (int c : m_sessionComponents)
+            if (c >= 1 && c <= kMaxEvents)
+                m_records[static_cast<std::size_t>(c)].linesSet = 0;
+        if (auto r = backupEvent(slot); !r)
+            return r;
+    }
+    // An all-zero record is exactly what a slot past the end reads as.
+    EventRecord zero;
+    if (auto r = writeRecord(slot, zero); !r)
+        return r;
+    m_records[static_cast<std::size_t>(slot)] = zero;
+    if (m_current == slot)
+        m_current = 0;
+    if (m_sessionOwner == slot) {
+        m_sessionOwner = 0;
+        m_narrowed = false;
+        m_sessionComponents.clear();
+    }
+    return {};
+}
+
+void EventStore::setSession(int session)
+{
+    if (m_sessionOwner == 0)
+        return;
+    auto& rec = m_records[static_cast<std::size_t>(m_sessionOwner)];
+    int n = 0;
+    for (int c : m_sessionComponents) {
+        if (c < 1 || c > kMaxEvents)
+            continue;
+        if (m_records[static_cast<std::size_t>(c)].sessionNo == session && n < kMaxComponents)
+            rec.components[++n] = static_cast<std::int16_t>(c);
+    }
+    for (int i = n + 1; i <= kMaxComponents; ++i)
+        rec.components[i] = 0;
+    rec.numComponents = static_cast<std::uint8_t>(n);
+    m_narrowed = true;
+}
+
+void EventStore::restoreSession()
+{
+    if (m_sessionOwner == 0)
+        return;
+    auto& rec = m_records[static_cast<std::size_t>(m_sessionOwner)];
+    int n = 0;
+    for (int c : m_sessionComponents)
+        if (n < kMaxComponents)
+            rec.components[++n] = static_cast<std::int16_t>(c);
+    for (int i = n + 1; i <= kMaxComponents; ++i)
+        rec.components[i] = 0;
+    rec.numComponents = static_cast<std::uint8_t>(n);
+    m_narrowed = false;
+}
+
+Result<bool> EventStore::multiPart(int slot) const
+{
+    auto all = m_file.readAll();
+    if (!all)
+        return all.error();
+    const std::size_t records = std::min<std::size_t>(all->size() / kEventRecordSize, kMaxEvents);
+    for (std::size_t r = 0; r < records; ++r) {
+        if (static_cast<int>(r + 1) == slot)
+            continue;
+        const auto* base = all->data() + r * kEventRecordSize;
+        if ((base[20150] | base[20151]) == 0)
+            continue;  // a free slot lists nothing
+        for (int i = 0; i < kMaxComponents; ++i) {
+            const auto* p = base + 19437 + 2 * i;
+            if (static_cast<std::int16_t>(p[0] | (p[1] << 8)) == slot)
+                return true;
+        }
+    }
+    return false;
+}
+
+void EventStore::setEventHeaders(int slot)
+{
+    const auto& r = record(slot);
+    const std::string club = r.clubName.trimmed();
+    const std::string name = r.eventName.trimmed();
+    const std::string date = r.eventDate.raw();
+    m_reportTitle = club + " " + name + " " + date;
+    std::string h = "Event " + std::to_string(slot) + "   " + club + " " + name + " " + date;
+    if (r.eventType == 10)
+        h += " MultiSession";
+    else if (r.eventType == 9)
+        h += " MultiSection Session " + std::to_string(r.sessionNo);
+    else
+        h += " Section " + r.sectionName.trimmed() + " Session " + std::to_string(r.sessionNo);
+    h += " " + methodShortName(r.scoringMethod);
+    if (r.scoringMethod <= 1)
+        h += r.simpleMPs != 0 ? " SimpleMP" : " NeubergMP";
+    if (r.inSection != 0)
+        h += " (InSection)";
+    m_eventHeader = h;
+}
+
+} // namespace dormica::shell

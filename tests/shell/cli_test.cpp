@@ -1,0 +1,55 @@
+// The command-line program run as a user would run it.
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+Run run(const dormica::test::TempFolder& dir, const std::string& args)
+{
+    const std::string cmd = std::string(DORMICA_CLI) + " --data '" + (dir / "data").string() + "' --config '" +
+                            (dir / "cfg").string() + "' " + args + " 2>/dev/null </dev/null";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
+    r.status = ::pclose(p);
+    return r;
+}
+
+} // namespace
+
+TEST(Cli, EventsFromCreateToDelete)
+{
+    dormica::test::TempFolder dir;
+    EXPECT_EQ(run(dir, "--version").out.rfind("Dormica Pairs ", 0), 0u);
+    EXPECT_EQ(run(dir, "event create --club 'Riverside BC' --name 'Tuesday Pairs' --date 08/12/2026").out, "1\n");
+    EXPECT_EQ(run(dir, "event create --club 'Riverside BC' --name 'Caf\xC3\xA9' --date 01/11/2025 --session 2 "
+                       "--scoring butler").out,
+              "2\n");
+    EXPECT_NE(run(dir, "event create --club X --name Y --date 31/02/2026").status, 0);
+
+    const auto list = run(dir, "events list --date-order").out;
+    EXPECT_EQ(list, "  1  08/12/2026  Riverside BC | Tuesday Pairs | 1 | A | New\n"
+                    "  2  01/11/2025  Riverside BC | Caf\xC3\xA9 | 2 | A | New\n");
+
+    const auto show = run(dir, "event show 2").out;
+    EXPECT_NE(show.find("Scoring: ButlerF\n"), std::string::npos) << show;
+    EXPECT_NE(show.find("Session: 2\n"), std::string::npos);
+
+    // Without a terminal the question takes its default, No: nothing is deleted.
+    EXPECT_NE(run(dir, "event delete 1").status, 0);
+    EXPECT_EQ(run(dir, "--yes event delete 1").status, 0);
+    EXPECT_EQ(run(dir, "events list").out, "  2  01/11/2025  Riverside BC | Caf\xC3\xA9 | 2 | A | New\n");
+}
