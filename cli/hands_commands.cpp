@@ -9,6 +9,7 @@
 #include "interchange/double_dummy.h"
 #include "platform/files.h"
 #include "shell/cp1252.h"
+#include "scoring/score_tables.h"
 #include "shell/text_format.h"
 
 #include <csignal>
@@ -152,7 +153,7 @@ void analyseCommand(const HandsOptions& o, GlobalOptions& global)
             continue;
         }
         std::cout << "Board " << b << "  Dealer " << kHandLetters[static_cast<std::size_t>(boardDealer(b))] << "  "
-                  << vulnerabilityLong(b) << "\n";
+                  << scoring::vulLong(b) << "\n";
         for (const auto& line : analysisTableText(*a))
             std::cout << line << "\n";
         std::cout << "\n";

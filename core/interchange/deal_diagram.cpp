@@ -1,5 +1,6 @@
 #include "interchange/deal_diagram.h"
 
+#include "scoring/score_tables.h"
 #include "shell/text_format.h"
 
 namespace dormica::interchange {
@@ -95,7 +96,7 @@ std::vector<std::string> dealDiagramText(const HandSet& hands, const TextDiagram
                 else if (line == 1)
                     label = std::string("Dealer ") + kHandLetters[static_cast<std::size_t>(boardDealer(b))];
                 else if (line == 2)
-                    label = std::string(vulnerabilityLong(b));
+                    label = scoring::vulLong(b);
                 if (line < 3 || o.commaSeparated)
                     out.put(column(i), label, 4);
                 out.put(column(i) + 10, suitLine(hands, b, 0, line), o.wide ? 8 : 5);

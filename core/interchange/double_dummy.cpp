@@ -1,5 +1,7 @@
 #include "interchange/double_dummy.h"
 
+#include "scoring/score_tables.h"
+
 #include <dds/dll.h>
 
 #include <algorithm>
@@ -110,7 +112,7 @@ std::optional<BoardAnalysis> finishBoard(int board, ddTableResults& table, std::
         for (int hand = 0; hand < 4; ++hand)
             a.tricks[static_cast<std::size_t>(hand)][static_cast<std::size_t>(ourStrain(strain))] = table.resTable[strain][hand];
     // Vulnerability in the solver's code: 0 none, 1 both, 2 NS, 3 EW.
-    const bool ns = nsVulnerable(board), ew = ewVulnerable(board);
+    const bool ns = scoring::nsVulnerable(board), ew = scoring::ewVulnerable(board);
     const int vul = ns && ew ? 1 : ns ? 2 : ew ? 3 : 0;
     parResultsMaster par{};
     const int rc = DealerParBin(&table, &par, boardDealer(board), vul);

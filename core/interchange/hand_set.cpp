@@ -1,24 +1,11 @@
 #include "interchange/hand_set.h"
 
+#include "scoring/score_tables.h"
 #include "shell/user_interaction.h"
 
 #include <bitset>
 
 namespace dormica::interchange {
-
-namespace {
-
-// Vulnerability by board position ((board - 1) mod 16) + 1: 0 none, 1 NS, 2 EW, 3 both.
-constexpr std::array<int, 16> kVulByPosition = {0, 1, 2, 3, 1, 2, 3, 0, 2, 3, 0, 1, 3, 0, 1, 2};
-
-int vulCode(int board)
-{
-    if (board < 1)
-        return 0;
-    return kVulByPosition[static_cast<std::size_t>((board - 1) % 16)];
-}
-
-} // namespace
 
 const std::string& HandSet::holding(int board, int hand, int suit) const
 {
@@ -85,14 +72,10 @@ int HandSet::presentCount() const
     return n;
 }
 
-int boardDealer(int board) { return board < 1 ? 0 : (board - 1) % 4; }
-bool nsVulnerable(int board) { return (vulCode(board) & 1) != 0; }
-bool ewVulnerable(int board) { return (vulCode(board) & 2) != 0; }
-
-std::string_view vulnerabilityLong(int board)
+int boardDealer(int board)
 {
-    static constexpr std::array<std::string_view, 4> kLong = {"Love All", "NS Game", "EW Game", "Game All"};
-    return kLong[static_cast<std::size_t>(vulCode(board))];
+    const auto hand = kHandLetters.find(scoring::dealer(board));
+    return hand == std::string_view::npos ? 0 : static_cast<int>(hand);
 }
 
 std::optional<std::string> normaliseHolding(std::string_view ranks)

@@ -56,12 +56,8 @@ struct DealRead {
     bool ok() const { return !error.has_value(); }
 };
 
-// Dealer and vulnerability follow from the board number alone: the dealer turns
-// N, E, S, W and the vulnerability repeats every 16 boards.
-int boardDealer(int board);                 // 0 N .. 3 W
-bool nsVulnerable(int board);
-bool ewVulnerable(int board);
-std::string_view vulnerabilityLong(int board);  // "Love All", "NS Game", "EW Game", "Game All"
+// The dealer of a board as a hand index, 0 N .. 3 W (from the board tables).
+int boardDealer(int board);
 
 // A holding's ranks sorted from the ace down; nullopt when it holds a character
 // that is no rank or a rank twice. "" and "-" give "-".
