@@ -69,15 +69,11 @@ std::optional<std::string> checkHoldings(std::array<std::string, kHoldings>& pie
     std::bitset<52> seen;
     for (int k = 0; k < kHoldings; ++k) {
         auto& piece = pieces[static_cast<std::size_t>(k)];
-        if (piece.empty() && k % 4 == 0) {
-            // An unknown hand is kept blank in all four suits.
-            bool unknown = true;
-            for (int s = 1; s < 4; ++s)
-                unknown = unknown && pieces[static_cast<std::size_t>(k + s)].empty();
-            if (unknown && k + 3 < kHoldings && piece.empty()) {
-                k += 3;
-                continue;
-            }
+        // An unknown hand ("-" in PBN) is kept blank in all four suits.
+        if (k % 4 == 0 && piece.empty() && pieces[static_cast<std::size_t>(k + 1)].empty() &&
+            pieces[static_cast<std::size_t>(k + 2)].empty() && pieces[static_cast<std::size_t>(k + 3)].empty()) {
+            k += 3;
+            continue;
         }
         auto sorted = normaliseHolding(piece);
         if (!sorted)
