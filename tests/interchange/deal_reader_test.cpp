@@ -247,3 +247,28 @@ TEST(InterchangeReaders, SetDealPicksTheReaderByExtensionAndRefusesUnsafeNames)
     EXPECT_NE(std::string::npos, missing.error->message.find("SetDealDLM of Module modDeal"));
     std::filesystem::remove(folder.path().parent_path() / "outside.pbn");
 }
+
+TEST(InterchangeReaders, EveryCutOfAFileReadsWithinItsData)
+{
+    // A file cut anywhere (a copy broken off, a short download) must read only
+    // inside its bytes: each cut gives whole boards and at most an error.
+    const HandSet hands = test::dealtHands(2);
+    const std::pair<DealFormat, std::string> files[] = {
+        {DealFormat::Pbn, test::writePbn(hands)},
+        {DealFormat::Dlm, test::writeDlm(hands)},
+        {DealFormat::Dup, test::writeDup(hands)},
+        {DealFormat::Dup, test::writeDup(hands, false)},
+        {DealFormat::Bri, test::writeBri(hands)},
+    };
+    for (const auto& [format, bytes] : files) {
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            const std::string part = bytes.substr(0, cut);  // a copy of its own, so a read past it is caught
+            const DealRead read = readDeals(format, part);
+            for (int b = 1; b <= 2; ++b) {
+                if (read.hands.isPresent(b)) {
+                    EXPECT_EQ(hands.deals[b], read.hands.deals[b]) << "cut " << cut;
+                }
+            }
+        }
+    }
+}
