@@ -28,6 +28,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerMovementCommands(app, options);
     registerScoringCommands(app, options);
     registerPlayersCommands(app, options);
+    registerHandsCommands(app, options);
 }
 
 } // namespace dormica::cli

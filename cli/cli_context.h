@@ -40,5 +40,6 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options);
 void registerMovementCommands(CLI::App& app, GlobalOptions& options);
 void registerScoringCommands(CLI::App& app, GlobalOptions& options);
 void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
+void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
