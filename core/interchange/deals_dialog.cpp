@@ -59,7 +59,8 @@ Result<void> saveDealRows(shell::EventStore& store, const std::vector<std::strin
     return store.backupEvent(slot);
 }
 
-Result<PrintedDeals> printDealFile(const std::filesystem::path& folder, const std::string& name)
+Result<PrintedDeals> printDealFile(const std::filesystem::path& folder, const std::string& name,
+                                   const HandAnalysis* analysis)
 {
     const auto dealFile = existingDealFile(folder, name);
     if (!dealFile)
@@ -72,6 +73,7 @@ Result<PrintedDeals> printDealFile(const std::filesystem::path& folder, const st
     TextDiagramOptions options;
     options.firstBoard = read.hands.firstBoard;
     options.lastBoard = read.hands.lastBoard;
+    options.analysis = analysis;
     for (const auto& line : dealDiagramText(read.hands, options))
         text += line + "\r\n";
     if (auto written = platform::writeFileAtomic(out.file, text); !written)

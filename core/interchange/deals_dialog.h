@@ -3,6 +3,7 @@
 // session with the name of its hand-record file, "Print Deal" and "OK". The
 // screen holds the rows and calls these; the import step is importDeal.
 
+#include "interchange/board_analysis.h"
 #include "platform/result.h"
 #include "shell/event_store.h"
 
@@ -31,7 +32,9 @@ struct PrintedDeals {
 
 // "Print Deal": writes "Hands.txt" in the deals folder: "DealFile - " + the deal
 // file's path, then the diagrams of the whole file, 3 boards a row. Refused with
-// path + " does not exist" when the row's file is not in the deals folder.
-Result<PrintedDeals> printDealFile(const std::filesystem::path& dealsFolder, const std::string& name);
+// path + " does not exist" when the row's file is not in the deals folder. With
+// an analysis, each board's double-dummy table and par follow its diagram.
+Result<PrintedDeals> printDealFile(const std::filesystem::path& dealsFolder, const std::string& name,
+                                   const HandAnalysis* analysis = nullptr);
 
 } // namespace dormica::interchange

@@ -2,6 +2,9 @@
 
 #include "masterpoints/mp_ranks.h"
 #include "platform/files.h"
+#include "players/names_grid_moves.h"
+#include "players/player_list.h"
+#include "shell/text_window.h"
 #include "players/player_names.h"
 #include "shell/cp1252.h"
 #include "shell/shell_state.h"
@@ -9,16 +12,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace dormica::gui {
 
@@ -47,22 +53,64 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 constexpr int kNameColumns[] = {1, 2, 4, 5};
 
+std::optional<players::GridMove> moveOfKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return std::nullopt;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return players::GridMove::Next;
+    case Qt::Key_Up: return players::GridMove::Up;
+    case Qt::Key_Down: return players::GridMove::Down;
+    default: return std::nullopt;
+    }
+}
+
+// Enter, Up and Down in a cell's editor commit the text (it is resolved and
+// coloured on commit) and then move the cursor the grid's own way.
+class NameCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(players::GridMove)> moved;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        const auto move = moveOfKey(event);
+        if (!editor || !move)
+            return QStyledItemDelegate::eventFilter(object, event);
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (moved)
+            moved(*move);
+        return true;
+    }
+};
+
 } // namespace
 
 NamesScreen::NamesScreen(shell::EventStore& store, players::NameResolver& resolver,
                          platform::SettingsStore& settings, shell::UserInteraction& ui, QWidget* parent)
-    : QWidget(parent),
+    : Screen(ui, parent),
       m_entry(std::make_unique<players::NamesEntry>(store, resolver, settings, ui)),
       m_resolver(resolver),
-      m_settings(settings),
-      m_ui(ui)
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("frmNames"));
     setWindowTitle(QStringLiteral("Enter Names - ") + qs(store.eventHeader()));
+    showTextFile = [this](const QString& title, const std::filesystem::path& file) {
+        auto* window = new TextWindow(title, QString(), 0, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (window->load(file))
+            window->show();
+        else
+            delete window;
+    };
     chooseImportFile = [this] {
         const QString start = qs(m_settings.get(shell::kGroupKX, "Names", "InitDir", ""));
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Names"), start,
-                                            QStringLiteral("CSV Files (*.csv);;All Files (*.*)"));
+        return fileChooser(this, QStringLiteral("Import Names"), start,
+                           QStringLiteral("CSV Files (*.csv *.CSV);;All Files (*)"));
     };
     if (auto r = m_entry->open(); !r)
         m_openError = qs(r.error().message);
@@ -107,6 +155,10 @@ void NamesScreen::build()
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     left->addWidget(m_grid, 1);
+    auto* delegate = new NameCellDelegate(m_grid);
+    delegate->moved = [this](players::GridMove move) { moveCursor(move); };
+    m_grid->setItemDelegate(delegate);
+    m_grid->installEventFilter(this);
 
     auto* legend = new QHBoxLayout;
     const std::pair<const char*, players::CellColour> legends[] = {
@@ -144,9 +196,9 @@ void NamesScreen::build()
     auto* update = button(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
     auto* print = button(this, "cmdPrintNames", QStringLiteral("Print Names"));
     auto* database = button(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
-    // The national-list dialog, the player list report and the database screen
-    // come with the database maintenance screens.
-    for (auto* later : {update, print, database}) {
+    // The national-list dialog and the database screen come with the database
+    // maintenance screens.
+    for (auto* later : {update, database}) {
         later->setEnabled(false);
         later->setToolTip(QStringLiteral("Not available yet"));
     }
@@ -202,6 +254,7 @@ void NamesScreen::build()
             fillGrid();
     });
     connect(import, &QPushButton::clicked, this, [this] { importNames(); });
+    connect(print, &QPushButton::clicked, this, [this] { printNames(); });
     connect(visitors, &QPushButton::clicked, this, [this] {
         shell::Question q{"Add Visitors (marked in yellow) to Player Database?\n(Visitors entered by " +
                               m_resolver.organisationCode() + " number would have been automatically added)",
@@ -256,6 +309,29 @@ void NamesScreen::build()
         m_entry->commitCell(row, column, cp(m_partner->text().trimmed()));
         refreshCell(row, column);
     });
+}
+
+bool NamesScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // The same keys on the grid without an editor open only move (an open
+    // editor's keys are taken by the cell delegate before they reach the grid).
+    if (watched == m_grid) {
+        if (const auto move = moveOfKey(event)) {
+            moveCursor(*move);
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void NamesScreen::moveCursor(players::GridMove move)
+{
+    const int row = m_grid->currentRow() + 1, column = m_grid->currentColumn();
+    if (row < 1 || column < 0)
+        return;
+    const auto to = players::moveInNamesGrid(m_entry->rows(), {row, column}, move);
+    m_grid->setCurrentCell(to.row - 1, to.column);
+    m_grid->scrollToItem(m_grid->item(to.row - 1, to.column));
 }
 
 void NamesScreen::refreshCell(int row, int column)
@@ -362,6 +438,25 @@ void NamesScreen::importNames()
     }
     m_entry->importNames(players::textAs1252(*text));
     fillGrid();
+}
+
+} // namespace dormica::gui
+
+namespace dormica::gui {
+
+void NamesScreen::printNames()
+{
+    if (reportsFolder.empty())
+        return;
+    m_entry->azOrder = m_azOrder->isChecked();
+    auto file = players::writePlayerList(reportsFolder, *m_entry, m_resolver, m_entry->azOrder);
+    if (!file) {
+        m_ui.error(shell::errorText(file.error().code != 0 ? file.error().code : shell::kErrPathFileAccess,
+                                    file.error().message, "cmdPrintNames_Click", "frmNames", true));
+        return;
+    }
+    if (showTextFile)
+        showTextFile(QString::fromLatin1(players::kPlayerListTitle), *file);
 }
 
 } // namespace dormica::gui

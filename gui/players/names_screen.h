@@ -5,9 +5,12 @@
 
 #include "platform/settings_store.h"
 #include "players/names_entry.h"
+#include "players/names_grid_moves.h"
 
-#include <QWidget>
+#include "shell/navigator.h"
+#include "shell/screen.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -20,14 +23,19 @@ class QTreeWidget;
 
 namespace dormica::gui {
 
-class NamesScreen : public QWidget {
+class NamesScreen : public Screen {
     Q_OBJECT
 public:
     NamesScreen(shell::EventStore& store, players::NameResolver& resolver, platform::SettingsStore& settings,
                 shell::UserInteraction& ui, QWidget* parent = nullptr);
 
     // Chooses the CSV file for "Import Names"; an empty text is a cancelled choice.
+    // By default the open-file dialog below, starting in the last import's folder.
     std::function<QString()> chooseImportFile;
+    FileChooser fileChooser = systemFileChooser();
+    // "Print Names" writes its list into this folder and shows it with showTextFile.
+    std::filesystem::path reportsFolder;
+    std::function<void(const QString& title, const std::filesystem::path& file)> showTextFile;
 
     players::NamesEntry& entry() { return *m_entry; }
     // The opening step's failure, if any (the screen then shows nothing to edit).
@@ -37,19 +45,23 @@ signals:
     // OK or Cancel finished: back to the event menu.
     void closed(bool saved);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
+    void moveCursor(players::GridMove move);
     void fillGrid();
     void fillPlayers(const QString& letter);
     void showDetails(int row, int column);
     void cellEdited(int row, int column);
     void importNames();
+    void printNames();
     void refreshCell(int row, int column);
 
     std::unique_ptr<players::NamesEntry> m_entry;
     players::NameResolver& m_resolver;
     platform::SettingsStore& m_settings;
-    shell::UserInteraction& m_ui;
     QString m_openError;
     bool m_filling = false;
 

@@ -3,6 +3,8 @@
 #include "message_box_interaction.h"
 #include "navigator.h"
 
+#include "interchange/hand_records_dialog.h"
+
 #include "shell/helpers.h"
 
 #include <QCheckBox>
@@ -237,9 +239,9 @@ void EventDetailsScreen::build()
     connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
     for (auto [b, caption] : {std::pair{masterpoints, QStringLiteral("Masterpoints")},
                               std::pair{datums, QStringLiteral("Set Fixed Butler Datums")},
-                              std::pair{prizes, QStringLiteral("Set Prizes")},
-                              std::pair{deal, QStringLiteral("Import Deal")}})
+                              std::pair{prizes, QStringLiteral("Set Prizes")}})
         connect(b, &QPushButton::clicked, this, [this, c = caption] { m_nav.notAvailable(c); });
+    connect(deal, &QPushButton::clicked, this, &EventDetailsScreen::openDeals);
     // Enter in a text box moves on to the next field.
     for (auto* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
@@ -398,6 +400,15 @@ void EventDetailsScreen::restoreClubDefaults()
     m_form.sbuPositions = f.sbuPositions;
     m_form.eventCodePosition = f.eventCodePosition;
     showForm(f);
+}
+
+void EventDetailsScreen::openDeals()
+{
+    // Over this screen, which keeps what has been typed on it; the dialog saves
+    // only the deal names.
+    auto* dialog = new HandRecordsDialog(m_nav, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void EventDetailsScreen::clubLookup()

@@ -39,6 +39,7 @@ private:
     void storeClubDefaults();
     void restoreClubDefaults();
     void clubLookup();
+    void openDeals();
 
     shell::DetailsContext context() const;
 

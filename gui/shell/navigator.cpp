@@ -6,11 +6,20 @@
 #include "main_menu.h"
 #include "message_box_interaction.h"
 #include "screen.h"
+#include "text_window.h"
+
+#include "players/names_screen.h"
 
 #include "shell/backup.h"
+#include "shell/cp1252.h"
 #include "shell/helpers.h"
 #include "shell/hol_start.h"
+#include "shell/pair_map.h"
 
+#include "players/name_resolver.h"
+#include "players/player_database.h"
+
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -24,16 +33,38 @@ constexpr int kFarthest = 100000;
 
 } // namespace
 
+FileChooser systemFileChooser()
+{
+    return [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+}
+
 Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings, shell::UserInteraction& ui,
                      QObject* parent)
     : QObject(parent), m_state(state), m_settings(settings), m_ui(ui), m_store(state.eventsFile)
 {
+    showTextFile = [this](const QString& title, const std::filesystem::path& file) {
+        auto* window = new TextWindow(title, fromCore(m_state.notePadFont), m_state.notePadFontSize);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!window->load(file)) {
+            delete window;
+            m_ui.error(shell::errorText(shell::kErrFileNotFound, "File not found: " + shell::fromUtf8(file.string()),
+                                        "OpenNotepad", "modShell", false));
+            return;
+        }
+        window->show();
+        m_textWindows.emplace_back(window);
+    };
 }
 
 Navigator::~Navigator()
 {
     if (m_screen)
         delete m_screen.data();
+    for (auto& w : m_textWindows)
+        if (w)
+            delete w.data();
 }
 
 void Navigator::start()
@@ -71,6 +102,43 @@ void Navigator::showEventDetails()
         return;
     }
     switchTo(new EventDetailsScreen(*this));
+}
+
+void Navigator::showPlayerNames()
+{
+    if (m_store.current() == 0) {
+        showEventList();
+        return;
+    }
+    auto* names = new NamesScreen(m_store, nameResolver(), m_settings, m_ui);
+    if (!names->openError().isEmpty()) {
+        const std::string problem = toCore(names->openError());
+        delete names;
+        m_ui.error(problem);
+        return;
+    }
+    names->fileChooser = chooseOpenFile;
+    names->reportsFolder = m_state.reportsFolder;
+    names->showTextFile = showTextFile;
+    // Session-1 names follow the pairs into the later sessions once every
+    // session's line movement is saved; until then there is nowhere to carry them.
+    names->entry().carryNamesForward = [this]() -> Result<void> {
+        if (!shell::linked(m_store))
+            return {};
+        return shell::setMultiSessionNames(m_store);
+    };
+    connect(names, &NamesScreen::closed, this, [this] { showEventMenu(); });
+    switchTo(names);
+}
+
+players::NameResolver& Navigator::nameResolver()
+{
+    if (!m_resolver) {
+        m_players = std::make_unique<players::PlayerDatabase>(m_state.playerDatabase);
+        m_resolver = std::make_unique<players::NameResolver>(*m_players, m_settings, m_state.sharedDataFolder,
+                                                             m_state.nbo);
+    }
+    return *m_resolver;
 }
 
 void Navigator::notAvailable(const QString& caption)

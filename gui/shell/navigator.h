@@ -13,8 +13,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dormica::players {
+class NameResolver;
+class PlayerDatabase;
+} // namespace dormica::players
+
 namespace dormica::gui {
 
+// The open-file dialog: the chosen file, or an empty text when the scorer cancelled.
+using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter)>;
+FileChooser systemFileChooser();
 
 // The event list's order chosen by a heading click; kept while the program runs.
 struct ListSort {
@@ -43,6 +57,8 @@ public:
     void showEventList();
     void showEventMenu();
     void showEventDetails();
+    // "Player Names": the names of the current event's sections.
+    void showPlayerNames();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 
@@ -50,6 +66,16 @@ public:
     void exitFromMainMenu();
     // Ends the program without asking (the close box has asked already).
     void finish();
+
+    // The player database and its name lookups, opened when first needed.
+    players::NameResolver& nameResolver();
+
+    // Every open-file dialog of the screens goes through this, so that a test
+    // can choose the file.
+    FileChooser chooseOpenFile = systemFileChooser();
+    // Shows a text file written for the user in a read-only window; a test may
+    // replace it to see what would be shown.
+    std::function<void(const QString& title, const std::filesystem::path& file)> showTextFile;
 
 signals:
     void screenChanged(QWidget* screen);
@@ -66,6 +92,9 @@ private:
     shell::EventStore m_store;
     ListSort m_listSort;
     QPointer<Screen> m_screen;
+    std::unique_ptr<players::PlayerDatabase> m_players;
+    std::unique_ptr<players::NameResolver> m_resolver;
+    std::vector<QPointer<QWidget>> m_textWindows;
 };
 
 } // namespace dormica::gui

@@ -1,6 +1,10 @@
 #include "screen_fixture.h"
 
+#include "shell/event_list.h"
+#include "shell/pair_map.h"
+
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace dormica;
@@ -53,6 +57,51 @@ private slots:
         QVERIFY(f.click("cmdExitEvent"));
         QCOMPARE(f.screenName(), QStringLiteral("frmEventList"));
         QCOMPARE(f.nav->store().current(), 1);  // the current event survives the moves
+    }
+
+    void playerNamesOpenTheNamesAndOkWritesThem()
+    {
+        test::ScreenFixture f;
+        f.addEvent(1, "Monday Pairs", "06/01/2025");
+        QVERIFY(f.nav->store().loadNewEvent(1));
+        f.nav->showEventMenu();
+        QVERIFY(f.click("cmdPlayerNames"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmNames"));
+        auto* grid = f.find<QTableWidget>("grdNames");
+        QCOMPARE(grid->rowCount(), 5);
+        grid->item(0, 1)->setText(QStringLiteral("carl green"));
+        grid->item(4, 5)->setText(QStringLiteral("Dee White"));
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+        const auto r = f.stored(1);
+        QCOMPARE(r.pairNames.at(1, 1).trimmed(), std::string("Carl Green"));
+        QCOMPARE(r.pairNames.at(10, 2).trimmed(), std::string("Dee White"));
+    }
+
+    void namesOfALinkedMultiSessionEventGoForward()
+    {
+        test::ScreenFixture f;
+        auto& store = f.nav->store();
+        f.addEvent(1, "Weekend Pairs", "06/01/2025", 1);
+        f.addEvent(2, "Weekend Pairs", "07/01/2025", 2);
+        auto index = shell::EventIndex::build(store);
+        QVERIFY(index);
+        auto control = shell::combineEvents(store, *index, {1, 2}, 10, 2, 5, 21);
+        QVERIFY(control);
+        QVERIFY(store.loadNewEvent(*control));
+        // NS and EW change lines between the sessions.
+        auto moves = shell::saveLineMovement(store, 1, {{1, 1, 5, 2, 1, 5}, {2, 1, 5, 1, 1, 5}}, f.ui, {});
+        QVERIFY(moves);
+        store.currentRecord().linesSet = shell::kTrue;
+
+        f.nav->showEventMenu();
+        QVERIFY(f.click("cmdPlayerNames"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmNames"));
+        f.find<QTableWidget>("grdNames")->item(0, 1)->setText(QStringLiteral("Carl Green"));
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+        QCOMPARE(f.stored(1).pairNames.at(1, 1).trimmed(), std::string("Carl Green"));
+        QCOMPARE(f.stored(2).pairNames.at(6, 1).trimmed(), std::string("Carl Green"));  // NS 1 sits EW 1
     }
 };
 

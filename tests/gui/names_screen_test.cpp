@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -137,6 +138,65 @@ private slots:
         QCOMPARE(QString::fromStdString(f.store.record(f.slot).pairNames.at(1, 1).trimmed()), QStringLiteral("12345"));
         QCOMPARE(QString::fromStdString(f.store.readRecord(f.slot)->pairNames.at(1, 2).trimmed()),
                  QStringLiteral("Bob Jones"));
+    }
+
+    void enterUpAndDownCommitAndMoveAlongTheSeats()
+    {
+        Fixture f;
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto* g = grid(screen);
+        auto typeInto = [&](int row, int column, const QString& text, Qt::Key key) {
+            g->setCurrentCell(row, column);
+            g->editItem(g->item(row, column));
+            QLineEdit* editor = nullptr;  // the closed editors linger until deleted
+            for (auto* e : g->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            editor->setText(text);
+            QTest::keyClick(editor, key);
+        };
+        typeInto(1, 1, QStringLiteral("0012345"), Qt::Key_Return);
+        QCOMPARE(g->item(1, 1)->text(), QStringLiteral("Ann Smith"));  // resolved on commit
+        QCOMPARE(g->currentColumn(), 2);
+        QTest::keyClick(g, Qt::Key_Return);  // no editor: over the EW number to East
+        QCOMPARE(std::pair(g->currentRow(), g->currentColumn()), std::pair(1, 4));
+        QTest::keyClick(g, Qt::Key_Down);  // table 3's EW pair is absent: nowhere to go
+        QCOMPARE(std::pair(g->currentRow(), g->currentColumn()), std::pair(1, 4));
+        typeInto(1, 4, QStringLiteral("carl green"), Qt::Key_Up);
+        QCOMPARE(g->item(1, 4)->text(), QStringLiteral("Carl Green"));
+        QCOMPARE(std::pair(g->currentRow(), g->currentColumn()), std::pair(0, 4));
+        QTest::keyClick(g, Qt::Key_Up);  // not above the first table
+        QCOMPARE(g->currentRow(), 0);
+        g->setCurrentCell(2, 2);
+        QTest::keyClick(g, Qt::Key_Return);  // past the absent pair back to table 1
+        QCOMPARE(std::pair(g->currentRow(), g->currentColumn()), std::pair(0, 1));
+    }
+
+    void printNamesListsEverySeat()
+    {
+        Fixture f;
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        screen.reportsFolder = f.dir.path();
+        std::filesystem::path shown;
+        screen.showTextFile = [&](const QString& title, const std::filesystem::path& file) {
+            QCOMPARE(title, QStringLiteral("Player List"));
+            shown = file;
+        };
+        screen.findChild<QCheckBox*>(QStringLiteral("chkAZOrder"))->setChecked(true);
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdPrintNames")), Qt::LeftButton);
+        QCOMPARE(shown, f.dir / "Player List.txt");
+        const auto text = *platform::readFile(shown);
+        const auto lines = QString::fromStdString(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 13);  // heading and 4 seats at each of 3 tables
+        QVERIFY(lines[0].startsWith(QStringLiteral("Pair  Firstname  Surname  Rank")));
+        QVERIFY(lines[0].contains(QStringLiteral("ZRANo")));
+        // A-Z by surname: the ten empty seats first, then Jones, then Smith with his number.
+        QVERIFY(lines[11].startsWith(QStringLiteral("1S    Bob        Jones")));
+        QVERIFY(lines[12].startsWith(QStringLiteral("1N    Ann        Smith")));
+        QVERIFY(lines[12].contains(QStringLiteral("12345")));
     }
 };
 
