@@ -216,11 +216,7 @@ void HandRecordsDialog::printDeal()
         return;
     auto printed = interchange::printDealFile(folder(), rowName(row));
     if (!printed) {
-        if (printed.error().code == 0)
-            m_nav.ui().inform(printed.error().message);
-        else
-            m_nav.ui().error(shell::errorText(printed.error().code, printed.error().message, "cmdPrintDeal_Click", kForm,
-                                          true));
+        report(printed.error(), "cmdPrintDeal_Click");
         return;
     }
     if (printed->readError)
@@ -300,7 +296,7 @@ void HandRecordsDialog::finishAnalysis()
                           .arg(outcome.fromCache));
     auto printed = interchange::printDealFile(folder(), m_analysedName, &outcome.boards);
     if (!printed) {
-        m_nav.ui().inform(printed.error().message);
+        report(printed.error(), "cmdAnalyse_Click");
         return;
     }
     m_nav.showTextFile(QStringLiteral("Hands.txt"), printed->file);
@@ -316,14 +312,21 @@ void HandRecordsDialog::showRunning(bool running)
         m_progressBar->setRange(0, 0);  // busy until the number of boards is known
 }
 
+void HandRecordsDialog::report(const Error& error, const char* procedure)
+{
+    // A refusal (code 0) is the program's own message; a failing file gets the
+    // standard error text of this dialog.
+    if (error.code == 0)
+        m_nav.ui().inform(error.message);
+    else
+        m_nav.ui().error(shell::errorText(error.code, error.message, procedure, kForm, true));
+}
+
 void HandRecordsDialog::ok()
 {
     auto saved = interchange::saveDealRows(m_nav.store(), rows());
     if (!saved) {
-        if (saved.error().code == 0)
-            m_nav.ui().inform(saved.error().message);
-        else
-            m_nav.ui().error(shell::errorText(saved.error().code, saved.error().message, "cmdOK_Click", kForm, true));
+        report(saved.error(), "cmdOK_Click");
         return;
     }
     m_nav.settings().writeInt(shell::kGroupKX, kSection, "optType", std::max(0, m_types->checkedId()));

@@ -58,6 +58,7 @@ private:
     void finishAnalysis();
     void ok();
     void showRunning(bool running);
+    void report(const Error& error, const char* procedure);
 
     // Written by the solver's threads, read by the dialog's timer.
     struct Progress {

@@ -72,12 +72,14 @@ struct ScreenFixture {
 
     // With DORMICA_SCREENSHOTS set to a folder, saves the current screen there
     // as name.png, for looking at the screens as a user sees them.
-    void snapshot(const char* name) const
+    void snapshot(const char* name) const { snapshotOf(nav->currentScreen(), name); }
+
+    // The same for a dialog or window over the screen.
+    static void snapshotOf(QWidget* screen, const char* name)
     {
         const char* folder = std::getenv("DORMICA_SCREENSHOTS");
-        if (!folder || !nav->currentScreen())
+        if (!folder || !screen)
             return;
-        QWidget* screen = nav->currentScreen();
         QCoreApplication::processEvents();
         screen->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
                             QStringLiteral(".png"));
