@@ -21,11 +21,6 @@ namespace {
 using namespace movements;
 using shell::toUtf8;
 
-void fail(GlobalOptions& options, const std::string& message)
-{
-    std::cerr << toUtf8(message) << "\n";
-    options.exitCode = 1;
-}
 
 struct MitchellArgs {
     int slot = 0, tables = 0, rounds = 0, perRound = 0, firstBoard = 1, relay = 0;
@@ -43,27 +38,6 @@ struct UseArgs {
     std::string ewNumber = "0";
 };
 
-struct OpenEvent {
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<shell::EventStore> store;  // null when the event could not be opened
-};
-
-OpenEvent openEvent(GlobalOptions& options, int slot)
-{
-    OpenEvent o;
-    o.ctx = startContext(options);
-    if (!o.ctx) {
-        options.exitCode = 1;
-        return o;
-    }
-    auto store = std::make_unique<shell::EventStore>(o.ctx->state.eventsFile);
-    if (auto loaded = store->loadNewEvent(slot); !loaded) {
-        fail(options, loaded.error().message);
-        return o;
-    }
-    o.store = std::move(store);
-    return o;
-}
 
 // Loads an event, lets `build` make the working movement and stores it after the
 // questions of the OK button.
