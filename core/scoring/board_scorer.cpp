@@ -51,6 +51,15 @@ float unitsToFloat(std::int64_t units, std::int64_t scale = kUnits)
 
 float rd4(double x) { return static_cast<float>(shell::roundDecimals(x, 4)); }
 
+// RoundDecimals(num / den, 4) for a factored frequency; a value that already has
+// at most 4 decimals (every unfactored one) needs no rounding.
+float frequency4(std::int64_t num, std::int64_t den)
+{
+    if ((num * kUnits) % den == 0)
+        return static_cast<float>(static_cast<double>(num * kUnits / den) / kUnits);
+    return rd4(static_cast<double>(num) / static_cast<double>(den));
+}
+
 // A weighted part's side, read from its four characters ("NS  ", "EW  ", "Both").
 enum class PartSide { NS, EW, Both, Other };
 
@@ -77,13 +86,33 @@ long long roundHundredthsAway(long long hundredths)
 
 } // namespace
 
+// Indexed by score + 7600. Every cell a group sets is cleared again before the
+// function that set it returns, so the arrays are zeroed once per thread rather
+// than once per request.
+struct BoardScorer::Scratch {
+    std::vector<std::int32_t> weightAt = std::vector<std::int32_t>(kScoreSpan, 0);
+    std::vector<std::int16_t> entryAt = std::vector<std::int16_t>(kScoreSpan, -1);
+    std::vector<int> touched;
+};
+
+void BoardScorer::Group::reset()
+{
+    entries.clear();
+    total = 0;
+    lines = 0;
+    firstEntry = 0;
+    mpDen = 1;
+    smallGroup = false;
+}
+
 BoardScorer::BoardScorer(const EventView& view, int session)
     : m_method(view.method()),
       m_simple(view.simpleMPs()),
       m_event(&view.event()),
-      m_weightAt(kScoreSpan, 0),
-      m_entryAt(kScoreSpan, -1)
+      m_scratch(nullptr)
 {
+    thread_local Scratch scratch;
+    m_scratch = &scratch;
     for (const auto& c : view.components())
         if (session == 0 || c.session == session)
             m_comps.push_back(c);
@@ -164,15 +193,26 @@ void BoardScorer::gather(int board, BoardResult& out)
     }
 }
 
-void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side, int board)
+// A part of a weighted set counts in a pass when it has a share and is for the
+// pass's side or for both.
+bool BoardScorer::partOnSide(const shell::SplitPart& part, Side side)
 {
+    if (part.pct == 0)
+        return false;
+    const PartSide ps = partSide(part.side);
+    return ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) || (side == Side::EW && ps == PartSide::EW);
+}
+
+void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
+{
+    g.reset();
     auto add = [this](int score, std::int64_t weight) {
         if (score < -kMaxBridgeScore || score > kMaxBridgeScore || weight <= 0)
             return;  // a weighted part holding no bridge score is left out
-        auto& cell = m_weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+        auto& cell = m_scratch->weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
         if (cell == 0)
-            m_touched.push_back(score);
-        cell += weight;
+            m_scratch->touched.push_back(score);
+        cell += static_cast<std::int32_t>(weight);
     };
     for (const auto& l : m_lines) {
         if (kind == ScoreKind::Fouled) {
@@ -189,44 +229,41 @@ void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side, int board)
             ++g.lines;
             const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
             for (const auto& part : set.parts) {
-                const PartSide ps = partSide(part.side);
-                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
-                                    (side == Side::EW && ps == PartSide::EW);
-                if (part.pct > 0 && onSide)
+                if (partOnSide(part, side))
                     add(part.score, part.pct);
             }
         }
     }
-    (void)board;
-    std::sort(m_touched.begin(), m_touched.end(), std::greater<>());
+    auto& touched = m_scratch->touched;
+    std::sort(touched.begin(), touched.end(), std::greater<>());
     g.entries.clear();
     g.total = 0;
-    for (int score : m_touched) {
-        auto& cell = m_weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+    for (int score : touched) {
+        auto& cell = m_scratch->weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
         g.entries.push_back({score, cell});
         g.total += cell;
         cell = 0;
     }
-    m_touched.clear();
+    touched.clear();
 }
 
 void BoardScorer::indexGroup(const Group& g)
 {
     for (std::size_t k = 0; k < g.entries.size(); ++k)
-        m_entryAt[static_cast<std::size_t>(g.entries[k].score + kMaxBridgeScore)] = static_cast<std::int16_t>(k);
+        m_scratch->entryAt[static_cast<std::size_t>(g.entries[k].score + kMaxBridgeScore)] = static_cast<std::int16_t>(k);
 }
 
 void BoardScorer::unindexGroup(const Group& g)
 {
     for (const auto& e : g.entries)
-        m_entryAt[static_cast<std::size_t>(e.score + kMaxBridgeScore)] = -1;
+        m_scratch->entryAt[static_cast<std::size_t>(e.score + kMaxBridgeScore)] = -1;
 }
 
-int BoardScorer::entryOf(const Group&, int score) const
+int BoardScorer::entryOf(int score) const
 {
     if (score < -kMaxBridgeScore || score > kMaxBridgeScore)
         return -1;
-    return m_entryAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+    return m_scratch->entryAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
 }
 
 bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out)
@@ -272,7 +309,9 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
 
     if (isCrossImps(m_method) && g.lines >= 2 && m_maxResults > 1) {
         const double E = m_maxResults;
-        for (std::size_t k = 0; k < count; ++k) {
+        // Only the entries the table can hold are ever shown or used.
+        const std::size_t room = static_cast<std::size_t>(std::max(0, kMaxFreqEntries - g.firstEntry));
+        for (std::size_t k = 0; k < std::min(count, room); ++k) {
             std::int64_t sum = 0;  // hundredths of IMPs
             for (const auto& u : g.entries)
                 sum += u.weight * imps(g.entries[k].score - u.score);
@@ -292,7 +331,7 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
         FreqEntry e;
         e.score = fouledGroup ? g.entries[k].score - kFoulOffset : g.entries[k].score;
         e.rawFreq = static_cast<float>(static_cast<double>(g.entries[k].weight) / 100.0);
-        e.freq = rd4(static_cast<double>(g.entries[k].weight) * static_cast<double>(K) / (100.0 * D));
+        e.freq = frequency4(g.entries[k].weight * K, 100 * D);
         const std::int64_t ns = roundAboutPivotUnits(g.mpNum[k], D, h * kUnits);
         e.nsResult = unitsToFloat(ns, us ? 2 * kUnits : kUnits);
         e.ewResult = unitsToFloat(h * kUnits - ns, us ? 2 * kUnits : kUnits);
@@ -325,6 +364,8 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
         }
     }
 
+    entryLineResults(g);
+
     // A weighted pass whose parts differ by side: each pass's rows carry only
     // their own side's column.
     if (m_sidesDiffer && side != Side::Both)
@@ -342,6 +383,34 @@ std::int64_t BoardScorer::nsUnits(const Group& g, int k) const
         return (6000 + 5 * (g.standing[i] - 100 * (g.lines - 1))) * m_top;
     }
     return roundAboutPivotUnits(g.mpNum[i], g.mpDen, m_top * kUnits);
+}
+
+void BoardScorer::entryLineResults(Group& g) const
+{
+    const std::size_t count = g.entries.size();
+    g.lineNS.assign(count, 0.0f);
+    g.lineEW.assign(count, 0.0f);
+    for (std::size_t k = 0; k < count; ++k) {
+        const int s = g.entries[k].score;
+        float& ns = g.lineNS[k];
+        float& ew = g.lineEW[k];
+        if (isMatchpoints(m_method)) {
+            const std::int64_t n = nsUnits(g, static_cast<int>(k));
+            const std::int64_t e =
+                g.smallGroup ? (6000 - 5 * (g.standing[k] - 100 * (g.lines - 1))) * m_top : m_top * kUnits - n;
+            ns = unitsToFloat(n);
+            ew = unitsToFloat(e);
+        } else if (isCrossImps(m_method)) {
+            ns = rd4(g.value[k]);
+            ew = -ns;
+        } else if (isButler(m_method)) {
+            ns = static_cast<float>(imps(s - m_datumNS));
+            ew = static_cast<float>(imps(-s - m_datumEW));
+        } else {
+            ns = static_cast<float>(s);
+            ew = static_cast<float>(-s);
+        }
+    }
 }
 
 // The unrounded value of entry k for one side, on the scale of the line results:
@@ -363,9 +432,8 @@ double BoardScorer::lineValue(const Group& g, int k, bool ns) const
     return 0;
 }
 
-void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out)
+void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out)
 {
-    (void)board;
     indexGroup(g);
     const bool setNS = side != Side::EW;
     const bool setEW = side != Side::NS;
@@ -379,11 +447,8 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int boa
             double sumNS = 0, sumEW = 0;
             long long impsNS = 0, impsEW = 0;  // hundredths
             for (const auto& part : set.parts) {
-                const PartSide ps = part.pct > 0 ? partSide(part.side) : PartSide::Other;
-                const bool onSide = ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) ||
-                                    (side == Side::EW && ps == PartSide::EW);
-                const int k = entryOf(g, part.score);
-                if (!onSide || k < 0)
+                const int k = entryOf(part.score);
+                if (!partOnSide(part, side) || k < 0)
                     continue;
                 const double p = part.pct / 100.0;
                 if (isMatchpoints(m_method) || isCrossImps(m_method)) {
@@ -410,32 +475,13 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, int boa
                 lr.ew = static_cast<float>(sumEW);
             continue;
         }
-        const int s = fouled ? l.score + kFoulOffset : l.score;
-        const int k = entryOf(g, s);
+        const int k = entryOf(fouled ? l.score + kFoulOffset : l.score);
         if (k < 0)
             continue;
-        float ns = 0, ew = 0;
-        if (isMatchpoints(m_method)) {
-            const std::int64_t n = nsUnits(g, k);
-            const std::int64_t e =
-                g.smallGroup ? (6000 - 5 * (g.standing[static_cast<std::size_t>(k)] - 100 * (g.lines - 1))) * m_top
-                             : m_top * kUnits - n;
-            ns = unitsToFloat(n);
-            ew = unitsToFloat(e);
-        } else if (isCrossImps(m_method)) {
-            ns = rd4(g.value[static_cast<std::size_t>(k)]);
-            ew = -ns;
-        } else if (isButler(m_method)) {
-            ns = static_cast<float>(imps(s - m_datumNS));
-            ew = static_cast<float>(imps(-s - m_datumEW));
-        } else {
-            ns = static_cast<float>(s);
-            ew = static_cast<float>(-s);
-        }
         if (setNS)
-            lr.ns = ns;
+            lr.ns = g.lineNS[static_cast<std::size_t>(k)];
         if (setEW)
-            lr.ew = ew;
+            lr.ew = g.lineEW[static_cast<std::size_t>(k)];
     }
     unindexGroup(g);
 }
@@ -489,12 +535,25 @@ void BoardScorer::assignArtificial(int board, BoardResult& out)
 BoardResult BoardScorer::setMatchPoints(int board)
 {
     BoardResult out;
+    setMatchPoints(board, out);
+    return out;
+}
+
+void BoardScorer::setMatchPoints(int board, BoardResult& out)
+{
+    // Everything starts from nothing, whatever `out` held before.
     out.board = board;
+    out.top = out.artificialCount = out.datumNS = out.datumEW = 0;
+    out.datumFormed = out.tooManyFrequencies = false;
+    out.freqTable.clear();
     out.components.resize(m_comps.size());
-    for (std::size_t i = 0; i < m_comps.size(); ++i)
+    for (std::size_t i = 0; i < m_comps.size(); ++i) {
         out.components[i].slot = m_comps[i].slot;
+        out.components[i].entered = 0;
+        out.components[i].lines.fill(LineResult{});
+    }
     if (board < 1 || board > shell::kMaxBoards)
-        return out;
+        return;
 
     gather(board, out);
     if (m_simple)
@@ -507,46 +566,45 @@ BoardResult BoardScorer::setMatchPoints(int board)
     out.top = m_top;
     out.artificialCount = m_artificial;
 
-    Group g;
-    auto finish = [&](bool ok) {
-        out.datumNS = m_datumNS;
-        out.datumEW = m_datumEW;
-        if (!ok)
-            out.tooManyFrequencies = true;
-        return out;
-    };
+    const bool played = !m_lines.empty() || (m_event->fixedDatum != 0 && (isButler(m_method) || m_method == Method::Aggregate));
+    if (played && !scorePasses(board, out))
+        out.tooManyFrequencies = true;
+    out.datumNS = m_datumNS;
+    out.datumEW = m_datumEW;
+}
 
+bool BoardScorer::scorePasses(int board, BoardResult& out)
+{
+    Group& g = m_group;
     if (m_fouled > 0) {
-        buildGroup(g, ScoreKind::Fouled, Side::Both, board);
+        buildGroup(g, ScoreKind::Fouled, Side::Both);
         if (!formFreqTable(g, board, true, Side::Both, out))
-            return finish(false);
-        assignLines(g, ScoreKind::Fouled, Side::Both, board, out);
+            return false;
+        assignLines(g, ScoreKind::Fouled, Side::Both, out);
     }
-    g = Group{};
     if (m_weightedLines == 0) {
-        buildGroup(g, ScoreKind::Bridge, Side::Both, board);
+        buildGroup(g, ScoreKind::Bridge, Side::Both);
         if (!formFreqTable(g, board, false, Side::Both, out))
-            return finish(false);
-        assignLines(g, ScoreKind::Bridge, Side::Both, board, out);
+            return false;
+        assignLines(g, ScoreKind::Bridge, Side::Both, out);
     } else {
         // Weighted lines: an NS pass over the NS parts and an EW pass over the EW
         // parts. When every part is for both sides the two tables are the same and
         // the EW pass writes over the NS pass's rows.
-        buildGroup(g, ScoreKind::Bridge, Side::NS, board);
+        buildGroup(g, ScoreKind::Bridge, Side::NS);
         if (!formFreqTable(g, board, false, Side::NS, out))
-            return finish(false);
-        assignLines(g, ScoreKind::Bridge, Side::NS, board, out);
+            return false;
+        assignLines(g, ScoreKind::Bridge, Side::NS, out);
         const int nsFirst = g.firstEntry;
-        g = Group{};
         if (!m_sidesDiffer)
             out.freqTable.resize(static_cast<std::size_t>(nsFirst));
-        buildGroup(g, ScoreKind::Bridge, Side::EW, board);
+        buildGroup(g, ScoreKind::Bridge, Side::EW);
         if (!formFreqTable(g, board, false, Side::EW, out))
-            return finish(false);
-        assignLines(g, ScoreKind::Bridge, Side::EW, board, out);
+            return false;
+        assignLines(g, ScoreKind::Bridge, Side::EW, out);
     }
     assignArtificial(board, out);
-    return finish(!out.tooManyFrequencies);
+    return !out.tooManyFrequencies;
 }
 
 std::vector<BoardResult> getMatchPoints(const EventView& view, int session)

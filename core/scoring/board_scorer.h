@@ -32,6 +32,8 @@ public:
     // SetMatchPoints: scores board 1..60. Every line's result starts at 0, so no
     // value of an earlier pass survives.
     BoardResult setMatchPoints(int board);
+    // The same into `out`, whose storage is reused: the way to walk every board.
+    void setMatchPoints(int board, BoardResult& out);
 
 private:
     struct LineRef {
@@ -58,21 +60,29 @@ private:
         std::vector<double> value;
         std::int64_t mpDen = 1;
         bool smallGroup = false;  // fouled board: fixed percentages instead of matchpoints
+        // The result of a bridge line holding the entry's score, NS and EW.
+        std::vector<float> lineNS, lineEW;
+
+        void reset();
     };
+    struct Scratch;
     enum class Side { NS, EW, Both };
 
     void countMaxResults(const EventView& view);
     void gather(int board, BoardResult& out);
-    void buildGroup(Group& g, ScoreKind kind, Side side, int board);
+    bool scorePasses(int board, BoardResult& out);
+    static bool partOnSide(const shell::SplitPart& part, Side side);
+    void buildGroup(Group& g, ScoreKind kind, Side side);
     bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
-    int entryOf(const Group& g, int score) const;
+    int entryOf(int score) const;
     void indexGroup(const Group& g);
     void unindexGroup(const Group& g);
 
     // Line results of one pass.
     std::int64_t nsUnits(const Group& g, int k) const;
+    void entryLineResults(Group& g) const;
     double lineValue(const Group& g, int k, bool ns) const;
-    void assignLines(const Group& g, ScoreKind kind, Side side, int board, BoardResult& out);
+    void assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out);
     void assignArtificial(int board, BoardResult& out);
 
     Method m_method;
@@ -92,10 +102,10 @@ private:
     int m_artificial = 0;
     int m_datumNS = 0, m_datumEW = 0;
 
-    // Working arrays indexed by score + 7600, reset after each use.
-    std::vector<std::int64_t> m_weightAt;
-    std::vector<std::int16_t> m_entryAt;
-    std::vector<int> m_touched;
+    Group m_group;
+    // Working arrays indexed by score, shared by the scorers of one thread and
+    // left clean after each use.
+    Scratch* m_scratch;
 };
 
 // Every board 1..60 of the session, scored.

@@ -4,6 +4,7 @@
 #include "shell/text_format.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace dormica::scoring {
 
@@ -96,6 +97,34 @@ DecodedEntry decodeContract(std::string_view entry, bool usStyle)
     if (leadAllowed && p + 1 < entry.size())
         out.lead = std::string(entry.substr(p + 1));
     return out;
+}
+
+std::optional<ContractSpec> readContract(std::string_view text)
+{
+    const std::string t = shell::upperAscii(text);
+    if (t == "PASS")
+        return ContractSpec{"PASS", "PASS", true};
+    if (t.size() < 2 || t[0] < '1' || t[0] > '7')
+        return std::nullopt;
+    std::size_t p = 1;
+    std::string denom;
+    if (t.compare(1, 2, "NT") == 0) {
+        denom = "NT";
+        p = 3;
+    } else if (std::string("CDHSN").find(t[1]) != std::string::npos) {
+        denom = t[1] == 'N' ? "NT" : std::string(1, t[1]);
+        p = 2;
+    } else {
+        return std::nullopt;
+    }
+    const std::string dbl = t.substr(p);
+    if (dbl != "" && dbl != "X" && dbl != "XX")
+        return std::nullopt;
+    const std::string lower = dbl == "X" ? "x" : dbl == "XX" ? "xx" : "";
+    ContractSpec c;
+    c.positional = std::string(1, t[0]) + " " + denom + (lower.empty() ? "" : " " + lower);
+    c.listText = std::string(1, t[0]) + denom + lower;
+    return c;
 }
 
 int contractScore(int level, int denomination, int doubling, int overUnder, bool vulnerable)
@@ -225,6 +254,15 @@ int imps(int difference)
         if (size > bound)
             ++result;
     return difference < 0 ? -result : result;
+}
+
+double capMatchImps(double value, int maxCap, int minCap)
+{
+    if (maxCap != 0 && value > maxCap)
+        value = maxCap;
+    if (minCap != 0 && value < minCap)
+        value = minCap;
+    return value;
 }
 
 } // namespace dormica::scoring

@@ -3,6 +3,7 @@
 // under the Laws' scoring table, the test whether a score can occur on a board,
 // and the IMP scale.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ struct DecodedEntry {
 // trick count is tricks over six. A too-short entry gives empty parts, which
 // CalculateScore refuses.
 DecodedEntry decodeContract(std::string_view entry, bool usStyle);
+
+// A contract as written in files and on the command line: 1C..7NT with X or XX
+// (either case), or PASS; "N" is taken for "NT".
+struct ContractSpec {
+    std::string positional;  // "4 S x": what CalculateScore reads
+    std::string listText;    // "4Sx": the text of the contract code list
+    bool pass = false;
+};
+std::optional<ContractSpec> readContract(std::string_view text);
 
 struct ScoreOutcome {
     int score = kNoResult;     // NS point of view; kNoResult when the input is not a result
@@ -57,5 +67,9 @@ bool legal(int score, int board, bool anyVulnerability);
 // is 0 IMPs; otherwise each row holds the sizes up to its upper bound (40, 80,
 // 120, ... 3990), and 4000 or more is 24.
 int imps(int difference);
+
+// The IMP caps of an event, applied to what a pair scored against one opponent:
+// at most maxCap and at least minCap; a cap of 0 is no cap.
+double capMatchImps(double value, int maxCap, int minCap);
 
 } // namespace dormica::scoring

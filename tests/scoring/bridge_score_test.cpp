@@ -155,6 +155,15 @@ TEST(BridgeScore, ImpScaleAtEveryBoundary)
     EXPECT_EQ(imps(3995), 24);
 }
 
+TEST(BridgeScore, ImpCaps)
+{
+    EXPECT_EQ(capMatchImps(23.5, 20, -15), 20);
+    EXPECT_EQ(capMatchImps(-18, 20, -15), -15);
+    EXPECT_EQ(capMatchImps(-18, 20, 0), -18);  // 0 is no cap
+    EXPECT_EQ(capMatchImps(40, 0, -15), 40);
+    EXPECT_EQ(capMatchImps(7.25, 20, -15), 7.25);
+}
+
 TEST(BridgeScore, LegalSetsHoldExactlyTheTableScores)
 {
     EXPECT_EQ(legalSetSize(LegalSet::MadeNotVul), 118);

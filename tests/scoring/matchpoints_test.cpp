@@ -295,6 +295,19 @@ TEST(Matchpoints, EveryPassStartsFromZero)
     EXPECT_EQ(after.components[0].lines[2].kind, ScoreKind::Unknown);
     EXPECT_EQ(after.components[0].entered, 1);
     EXPECT_EQ(after.top, 0);
+
+    // A result reused for the next board keeps nothing of the one before.
+    s.board(2, {650, 620, 600, 170});
+    s.board(3, {100});
+    BoardScorer scorer(s.view());
+    BoardResult reused;
+    scorer.setMatchPoints(2, reused);
+    EXPECT_EQ(units(reused.components[0].lines[4].ew), 60000);
+    scorer.setMatchPoints(3, reused);
+    EXPECT_EQ(reused.components[0].lines[4].ew, 0);
+    EXPECT_EQ(reused.components[0].lines[4].kind, ScoreKind::NoResult);
+    EXPECT_EQ(reused.freqTable.size(), 1u);
+    EXPECT_EQ(reused.components[0].entered, 1);
 }
 
 TEST(Matchpoints, TooManyDifferentScoresStopsTheBoard)
