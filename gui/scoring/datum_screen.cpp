@@ -83,7 +83,7 @@ DatumScreen::DatumScreen(Navigator& navigator, QWidget* parent)
     connect(clearButton, &QPushButton::clicked, this, &DatumScreen::clearGrid);
     connect(printButton, &QPushButton::clicked, this, &DatumScreen::print);
     connect(okButton, &QPushButton::clicked, this, &DatumScreen::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &DatumScreen::cancel);
+    connect(cancelButton, &QPushButton::clicked, this, &DatumScreen::reject);
     sessionChosen(0);
     resize(520, 560);
 }
@@ -212,12 +212,12 @@ void DatumScreen::ok()
     accept();
 }
 
-void DatumScreen::cancel()
+void DatumScreen::reject()
 {
     if (!m_ui.confirm("Confirm you wish to Cancel... All changes will be lost ?"))
         return;
     // Nothing reached the records: the grids were kept here only.
-    reject();
+    QDialog::reject();
 }
 
 } // namespace dormica::gui

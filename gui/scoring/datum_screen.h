@@ -27,6 +27,9 @@ class DatumScreen : public QDialog {
 public:
     DatumScreen(Navigator& navigator, QWidget* parent);
 
+    // Cancel, Escape and the close box all ask before the changes are dropped.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,7 +42,6 @@ private:
     void clearGrid();
     void print();
     void ok();
-    void cancel();
     std::vector<int> sections(int sessionIndex) const;
 
     Navigator& m_nav;

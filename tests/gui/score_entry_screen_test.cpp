@@ -292,6 +292,19 @@ private slots:
         rec = f.stored(1);
         QCOMPARE(rec.datumNS[1], 0);
         QCOMPARE(rec.datumEW[1], 0);
+
+        // Escape asks before the changes are dropped.
+        QVERIFY(f.click("cmdFixedDatums"));
+        datums = f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
+        datums->findChild<QTableWidget*>("grdDatum")->item(0, 1)->setText(QStringLiteral("400"));
+        f.ui.answers = {shell::Answer::No};
+        QTest::keyClick(datums, Qt::Key_Escape);
+        QVERIFY(datums->isVisible());
+        QCOMPARE(f.ui.questions.back(), std::string("Confirm you wish to Cancel... All changes will be lost ?"));
+        f.ui.answers = {shell::Answer::Yes};
+        datums->findChild<QPushButton*>("cmdCancel")->click();
+        QVERIFY(!datums->isVisible());
+        QCOMPARE(f.stored(1).datumNS[1], 0);
     }
 };
 
