@@ -3,6 +3,8 @@
 #include "message_box_interaction.h"
 #include "navigator.h"
 
+#include "scoring/datum_screen.h"
+
 #include "shell/helpers.h"
 
 #include <QCheckBox>
@@ -236,10 +238,14 @@ void EventDetailsScreen::build()
     connect(restore, &QPushButton::clicked, this, &EventDetailsScreen::restoreClubDefaults);
     connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
     for (auto [b, caption] : {std::pair{masterpoints, QStringLiteral("Masterpoints")},
-                              std::pair{datums, QStringLiteral("Set Fixed Butler Datums")},
                               std::pair{prizes, QStringLiteral("Set Prizes")},
                               std::pair{deal, QStringLiteral("Import Deal")}})
         connect(b, &QPushButton::clicked, this, [this, c = caption] { m_nav.notAvailable(c); });
+    connect(datums, &QPushButton::clicked, this, [this] {
+        auto* screen = new DatumScreen(m_nav, this);
+        connect(screen, &QDialog::accepted, this, [this] { m_fixedDatum->setChecked(true); });
+        screen->open();
+    });
     // Enter in a text box moves on to the next field.
     for (auto* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);

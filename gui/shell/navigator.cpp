@@ -7,6 +7,8 @@
 #include "message_box_interaction.h"
 #include "screen.h"
 
+#include "scoring/score_entry_screen.h"
+
 #include "shell/backup.h"
 #include "shell/helpers.h"
 #include "shell/hol_start.h"
@@ -71,6 +73,15 @@ void Navigator::showEventDetails()
         return;
     }
     switchTo(new EventDetailsScreen(*this));
+}
+
+void Navigator::showScoreEntry()
+{
+    if (m_store.current() == 0) {
+        showEventList();
+        return;
+    }
+    switchTo(new ScoreEntryScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

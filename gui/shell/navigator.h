@@ -43,6 +43,8 @@ public:
     void showEventList();
     void showEventMenu();
     void showEventDetails();
+    // "Enter Scores" on the current event.
+    void showScoreEntry();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 
