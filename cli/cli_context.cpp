@@ -26,6 +26,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerRankingCommands(app, options);
     registerLinksCommands(app, options);
     registerMovementCommands(app, options);
+    registerReportsCommands(app, options);
 }
 
 } // namespace dormica::cli

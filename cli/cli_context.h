@@ -38,5 +38,6 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options);
 void registerRankingCommands(CLI::App& app, GlobalOptions& options);
 void registerLinksCommands(CLI::App& app, GlobalOptions& options);
 void registerMovementCommands(CLI::App& app, GlobalOptions& options);
+void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
