@@ -81,7 +81,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         stamp.date = space == std::string::npos ? "" : a.printed.substr(space + 1);
     }
     const auto style = styleOf(*ctx);
-    const bool linePrint = a.linePrint || pdf;
+    const bool linePrint = a.linePrint;
     reports::ReportNotes notes;
     std::string bytes;
     reports::ReportKind kind = reports::ReportKind::Ranks;

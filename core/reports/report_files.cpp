@@ -1,6 +1,7 @@
 #include "reports/report_files.h"
 
 #include "platform/files.h"
+#include "reports/report_writer.h"
 #include "shell/text_format.h"
 
 #include <algorithm>
@@ -174,19 +175,12 @@ ScrollSettings scrollSettings(const platform::SettingsStore& settings)
 
 std::string scrollText(std::string_view text)
 {
+    // HTML first (the string becomes innerHTML), then the JavaScript string.
+    const std::string html = escapeHtml(text);
     std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
+    out.reserve(html.size() + html.size() / 8);
+    for (char c : html) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
         case '\\':
             out += "\\\\";
             break;

@@ -24,9 +24,11 @@ std::string readAll(const fs::path& p)
     return s.str();
 }
 
+// Each case has its own data folder, so cases may run in parallel and the
+// printed command still works after the run.
 struct Fixture {
-    fs::path root = fs::current_path() / "reports-fixture";
-    Fixture()
+    fs::path root;
+    explicit Fixture(const std::string& name) : root(fs::current_path() / "reports-fixture" / name)
     {
         fs::remove_all(root);
         dormica::test::writeReportFixture(root / "data");
@@ -48,8 +50,8 @@ class ReportGolden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReportGolden, MatchesReference)
 {
-    static Fixture fixture;
     const Case c = GetParam();
+    const Fixture fixture(c.file);
     const fs::path reference = fs::path(DORMICA_TEST_DATA) / "reports" / "data" / c.file;
     const fs::path out = fixture.root / c.file;
     const std::string cmd = fixture.command(c.args, out);
