@@ -71,6 +71,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerScoringCommands(app, options);
     registerPlayersCommands(app, options);
     registerHandsCommands(app, options);
+    registerReportsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -56,5 +56,6 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options);
 void registerScoringCommands(CLI::App& app, GlobalOptions& options);
 void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 void registerHandsCommands(CLI::App& app, GlobalOptions& options);
+void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
