@@ -7,6 +7,8 @@
 #include "message_box_interaction.h"
 #include "screen.h"
 
+#include "movements/movement_screen.h"
+
 #include "shell/backup.h"
 #include "shell/helpers.h"
 #include "shell/hol_start.h"
@@ -71,6 +73,16 @@ void Navigator::showEventDetails()
         return;
     }
     switchTo(new EventDetailsScreen(*this));
+}
+
+void Navigator::showMovementScreen()
+{
+    // A combined event has no movement of its own.
+    if (m_store.current() == 0 || m_store.currentRecord().isControl()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new MovementScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

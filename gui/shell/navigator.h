@@ -43,6 +43,7 @@ public:
     void showEventList();
     void showEventMenu();
     void showEventDetails();
+    void showMovementScreen();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 
