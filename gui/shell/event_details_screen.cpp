@@ -3,6 +3,8 @@
 #include "message_box_interaction.h"
 #include "navigator.h"
 
+#include "scoring/prizes_screen.h"
+
 #include "shell/helpers.h"
 
 #include <QCheckBox>
@@ -237,9 +239,9 @@ void EventDetailsScreen::build()
     connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
     for (auto [b, caption] : {std::pair{masterpoints, QStringLiteral("Masterpoints")},
                               std::pair{datums, QStringLiteral("Set Fixed Butler Datums")},
-                              std::pair{prizes, QStringLiteral("Set Prizes")},
                               std::pair{deal, QStringLiteral("Import Deal")}})
         connect(b, &QPushButton::clicked, this, [this, c = caption] { m_nav.notAvailable(c); });
+    connect(prizes, &QPushButton::clicked, this, [this] { (new PrizesScreen(m_nav, this))->show(); });
     // Enter in a text box moves on to the next field.
     for (auto* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
