@@ -5,6 +5,7 @@
 #include "event_menu.h"
 #include "main_menu.h"
 #include "message_box_interaction.h"
+#include "properties_screen.h"
 #include "screen.h"
 
 #include "movements/movement_screen.h"
@@ -83,6 +84,15 @@ void Navigator::showMovementScreen()
         return;
     }
     switchTo(new MovementScreen(*this));
+}
+
+void Navigator::showProperties()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new PropertiesScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

@@ -44,6 +44,7 @@ public:
     void showEventMenu();
     void showEventDetails();
     void showMovementScreen();
+    void showProperties();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 
