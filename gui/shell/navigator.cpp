@@ -3,6 +3,7 @@
 #include "event_details_screen.h"
 #include "event_list_screen.h"
 #include "event_menu.h"
+#include "links_screen.h"
 #include "main_menu.h"
 #include "message_box_interaction.h"
 #include "properties_screen.h"
@@ -93,6 +94,15 @@ void Navigator::showProperties()
         return;
     }
     switchTo(new PropertiesScreen(*this));
+}
+
+void Navigator::showLinks()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType != 10) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new LinksScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

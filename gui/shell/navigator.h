@@ -45,6 +45,7 @@ public:
     void showEventDetails();
     void showMovementScreen();
     void showProperties();
+    void showLinks();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 
