@@ -164,7 +164,7 @@ void showMovement(GlobalOptions& options, int slot)
         return std::to_string(ew && mitchell ? index + r.ewAdd : index);
     };
     std::cout << "Tables " << r.numTables << ", rounds " << int(r.numRounds) << ", boards " << r.lowBoard << " to "
-              << r.highBoard << "\n";
+              << r.highBoard << ", list line " << int(r.movementIndex) << "\n";
     for (int t = 1; t <= std::min<int>(r.numTables, shell::kMaxTables); ++t) {
         std::cout << "Table " << t << "\n";
         for (int rd = 1; rd <= std::min<int>(r.numRounds, shell::kMaxRounds); ++rd) {
