@@ -1,5 +1,6 @@
 #include "movement_screen.h"
 
+#include "shell/controls.h"
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
 #include "shell/text_window.h"
@@ -49,14 +50,6 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The number a list shows, 0 when nothing is chosen.
 int chosenNumber(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentText().toInt(); }
 
@@ -77,7 +70,7 @@ MovementScreen::MovementScreen(Navigator& navigator) : Screen(navigator.ui()), m
         if (read)
             *lib = std::move(*read);
         else
-            m_ui.error(shell::errorText(shell::kErrPathFileAccess, read.error().message, "Form_Load", kForm, true));
+            reportFailure(m_ui, read.error(), "Form_Load", kForm);
     }
     build();
     reopen();
@@ -170,12 +163,12 @@ void MovementScreen::build()
     middle->addWidget(m_list, 1);
     middle->addLayout(choices);
 
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* irregular = button(this, "cmdIrregular", QStringLiteral("Irregular Movement"));
-    auto* describe = button(this, "cmdPrintDescription", QStringLiteral("Print Description"));
-    m_tableCards = button(this, "cmdPrintTableCards", QStringLiteral("Print Table Cards"));
-    m_lineTableCards = button(this, "cmdLinePrintTableCards", QStringLiteral("Line Print Table Cards"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* irregular = namedButton(this, "cmdIrregular", QStringLiteral("Irregular Movement"));
+    auto* describe = namedButton(this, "cmdPrintDescription", QStringLiteral("Print Description"));
+    m_tableCards = namedButton(this, "cmdPrintTableCards", QStringLiteral("Print Table Cards"));
+    m_lineTableCards = namedButton(this, "cmdLinePrintTableCards", QStringLiteral("Line Print Table Cards"));
     auto* bottom = new QHBoxLayout;
     for (auto* b : {irregular, describe, m_tableCards, m_lineTableCards})
         bottom->addWidget(b);
@@ -423,8 +416,7 @@ void MovementScreen::ok()
     (void)shell::appendActivityLog(m_nav.state().terminalLog, "Movement Selected");
     mv::saveScreenOptions(m_nav.settings(), screenOptions());
     if (auto w = store.backupEvent(m_slot); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdOK_Click", kForm, true));
+        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     m_nav.showEventMenu();
@@ -445,8 +437,7 @@ void MovementScreen::printDescription()
     }
     const auto file = state.reportsFolder / "MoveText.doc";
     if (auto w = platform::writeFileAtomic(file, found.text); !w) {
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, w.error().message, "cmdPrintDescription_Click",
-                                    kForm, true));
+        reportFailure(m_ui, w.error(), "cmdPrintDescription_Click", kForm);
         return;
     }
     showTextWindow(this, QStringLiteral("MoveText.doc"), fromCore(found.text));

@@ -1,5 +1,6 @@
 #include "prizes_screen.h"
 
+#include "shell/controls.h"
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
 
@@ -17,14 +18,6 @@ namespace {
 
 constexpr const char* kForm = "frmPrizes";
 constexpr int kRows = 20;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Only printable characters reach a cell: control characters would be stored
 // in the record as they are.
@@ -78,9 +71,9 @@ PrizesScreen::PrizesScreen(Navigator& navigator, QWidget* parent) : QDialog(pare
     }
     guidance->addStretch();
 
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* clear = button(this, "cmdClear", QStringLiteral("Clear Prize Grid Entries"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* clear = namedButton(this, "cmdClear", QStringLiteral("Clear Prize Grid Entries"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clear);
     buttons->addStretch();
@@ -169,8 +162,7 @@ void PrizesScreen::ok()
         return;
     }
     if (auto w = store.backupEvent(m_slot); !w) {
-        ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                  w.error().message, "cmdOK_Click", kForm, true));
+        reportFailure(ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "links_screen.h"
 
+#include "controls.h"
 #include "message_box_interaction.h"
 #include "navigator.h"
 #include "text_window.h"
@@ -26,21 +27,6 @@ namespace dormica::gui {
 namespace {
 
 constexpr const char* kForm = "frmLink";
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox* rangeList(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
 
 QString lineName(const std::vector<shell::SessionLine>& lines, int line)
 {
@@ -76,10 +62,10 @@ void LinksScreen::build()
     m_from->setObjectName(QStringLiteral("lstFromLines"));
     m_to = new QListWidget(this);
     m_to->setObjectName(QStringLiteral("lstToLines"));
-    m_fromLow = rangeList(this, "cboFromLow");
-    m_fromHigh = rangeList(this, "cboFromHigh");
-    m_toLow = rangeList(this, "cboToLow");
-    m_toHigh = rangeList(this, "cboToHigh");
+    m_fromLow = namedComboBox(this, "cboFromLow");
+    m_fromHigh = namedComboBox(this, "cboFromHigh");
+    m_toLow = namedComboBox(this, "cboToLow");
+    m_toHigh = namedComboBox(this, "cboToHigh");
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvwLinks"));
@@ -90,10 +76,10 @@ void LinksScreen::build()
     m_list->setColumnWidth(0, 40);
     m_list->setColumnWidth(1, 160);
 
-    auto* add = button(this, "cmdAddLine", QStringLiteral("Add Line Move"));
-    auto* saveButton = button(this, "cmdSaveLinks", QStringLiteral("Save Line Movement"));
-    auto* printButton = button(this, "cmdPrintLinks", QStringLiteral("Print Saved Line Movements"));
-    auto* returnButton = button(this, "cmdReturn", QStringLiteral("Return"));
+    auto* add = namedButton(this, "cmdAddLine", QStringLiteral("Add Line Move"));
+    auto* saveButton = namedButton(this, "cmdSaveLinks", QStringLiteral("Save Line Movement"));
+    auto* printButton = namedButton(this, "cmdPrintLinks", QStringLiteral("Print Saved Line Movements"));
+    auto* returnButton = namedButton(this, "cmdReturn", QStringLiteral("Return"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("From Session"), this), 0, 0);
@@ -263,7 +249,7 @@ void LinksScreen::print()
     const auto text = shell::linksListing(m_nav.store());
     const auto file = m_nav.state().reportsFolder / "Links.txt";
     if (auto w = platform::writeFileAtomic(file, text); !w) {
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, w.error().message, "cmdPrintLinks_Click", kForm, true));
+        reportFailure(m_ui, w.error(), "cmdPrintLinks_Click", kForm);
         return;
     }
     showTextWindow(this, QStringLiteral("Links.txt"), fromCore(text));
@@ -276,8 +262,7 @@ void LinksScreen::back()
     if (shell::linked(store)) {
         rec.linesSet = shell::kTrue;
         if (auto names = shell::setMultiSessionNames(store); !names) {
-            m_ui.error(shell::errorText(names.error().code != 0 ? names.error().code : shell::kErrPathFileAccess,
-                                        names.error().message, "cmdReturn_Click", kForm, true));
+            reportFailure(m_ui, names.error(), "cmdReturn_Click", kForm);
             return;
         }
         m_ui.inform("All Line Movements set and Session 1 names copied to later Sessions");
@@ -288,8 +273,7 @@ void LinksScreen::back()
             return;
     }
     if (auto w = store.backupEvent(store.current()); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdReturn_Click", kForm, true));
+        reportFailure(m_ui, w.error(), "cmdReturn_Click", kForm);
         return;
     }
     m_nav.showEventMenu();

@@ -1,5 +1,6 @@
 #include "properties_screen.h"
 
+#include "controls.h"
 #include "message_box_interaction.h"
 #include "navigator.h"
 
@@ -31,14 +32,6 @@ const QStringList kFullColumns{QStringLiteral("Pair"), QStringLiteral("Name1"), 
                                QStringLiteral("Miss"), QStringLiteral("Adj"),   QStringLiteral("Cat"),
                                QStringLiteral("Str"),  QStringLiteral("NGx"),   QStringLiteral("C/F")};
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableWidgetItem* fixedItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -63,8 +56,7 @@ PropertiesScreen::PropertiesScreen(Navigator& navigator) : Screen(navigator.ui()
     auto& store = navigator.store();
     // Cancel goes back to this copy.
     if (auto w = store.backupEvent(store.current()); !w)
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "Form_Load", kForm, true));
+        reportFailure(m_ui, w.error(), "Form_Load", kForm);
     m_sections = shell::propertySections(store);
     m_chooseFile = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Carry-Forward Scores"), folder,
@@ -104,11 +96,11 @@ void PropertiesScreen::build()
     m_strat->setObjectName(QStringLiteral("chkStrat"));
     m_strat->setChecked(settings.getInt(shell::kGroupRWT, kSettings, "Strat", 1) != 0);
 
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    m_carry = button(this, "cmdCarryForward", QStringLiteral("Set Carry-Forward (from XML File)"));
-    auto* strats = button(this, "cmdDefaultStrats", QStringLiteral("Set Default Strat Levels"));
-    auto* print = button(this, "cmdPrintProperties", QStringLiteral("Print Properties"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    m_carry = namedButton(this, "cmdCarryForward", QStringLiteral("Set Carry-Forward (from XML File)"));
+    auto* strats = namedButton(this, "cmdDefaultStrats", QStringLiteral("Set Default Strat Levels"));
+    auto* print = namedButton(this, "cmdPrintProperties", QStringLiteral("Print Properties"));
 
     auto* lists = new QVBoxLayout;
     lists->addWidget(new QLabel(QStringLiteral("Session"), this));
@@ -317,8 +309,7 @@ void PropertiesScreen::ok()
         return;
     auto& store = m_nav.store();
     if (auto w = store.backupEvent(store.current()); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdOK_Click", kForm, true));
+        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     m_nav.showEventMenu();
@@ -330,8 +321,7 @@ void PropertiesScreen::cancel()
         return;
     auto& store = m_nav.store();
     if (auto r = store.loadNewEvent(store.current()); !r)
-        m_ui.error(shell::errorText(r.error().code != 0 ? r.error().code : shell::kErrPathFileAccess,
-                                    r.error().message, "cmdCancel_Click", kForm, true));
+        reportFailure(m_ui, r.error(), "cmdCancel_Click", kForm);
     m_nav.showEventMenu();
 }
 

@@ -2,6 +2,8 @@
 #include "movements/movement_selection.h"
 #include "support/scripted_interaction.h"
 
+#include "movement_options.h"
+
 #include <gtest/gtest.h>
 
 namespace dormica::movements {
@@ -13,15 +15,6 @@ const char* const kLibrary =
     "2,7,2,3,1,3,4,2,4,5,3,5,6,4,6,7,5,7,1,6,1\r\n"
     "6,3,4,7,4,5,1,5,6,2,6,7,3,7,1,4,1,2,5,2,3\r\n"
     "4,5,1,5,6,2,6,7,3,7,1,4,1,2,5,2,3,6,3,4,7\r\n";
-
-MovementOptions options(int tables, int boards, int rounds)
-{
-    MovementOptions o;
-    o.tables = tables;
-    o.boards = boards;
-    o.rounds = rounds;
-    return o;
-}
 
 TEST(MovementChoice, ScreenOptionsRoundTripThroughTheSettings)
 {
