@@ -150,7 +150,11 @@ private slots:
         chooseTables(f, 8);
         QVERIFY(f.click("cmdOK"));
         QCOMPARE(f.ui.informed.back(), std::string("Please select Movement"));
+        QVERIFY(f.click("cmdPrintDescription"));
+        QCOMPARE(f.ui.informed.back(), std::string("Please select Movement"));
         clickLine(f, 0);  // skip Mitchell
+        QVERIFY(f.click("cmdPrintDescription"));  // this data folder has no description file
+        QCOMPARE(f.ui.informed.back(), std::string("No Move Manual found"));
         QCOMPARE(text(f, "cboRounds"), QStringLiteral("7"));
         auto* boards = f.find<QComboBox>("cboBoards");
         boards->setCurrentIndex(boards->findText(QStringLiteral("26")));
