@@ -45,7 +45,7 @@ TEST(MovementChoice, PositionsAndReopening)
     EXPECT_EQ(listPosition(standard, true, 1), 4);
     EXPECT_EQ(listPosition(standard, false, 1), 0);
     EXPECT_EQ(listPosition(standard, MitchellKind::ShareRelay), 2);
-    // Under "Club" the same block is no line at all; under "Special" neither.
+    // The same block in the club library is the first line under "Club".
     EXPECT_EQ(listPosition(listMovements(4, ListOption::Club, none, lib), false, 1), 1);
 
     // A user block is found under the first option that lists it.
