@@ -3,11 +3,14 @@
 #include "event_details_screen.h"
 #include "event_list_screen.h"
 #include "event_menu.h"
+#include "links_screen.h"
 #include "main_menu.h"
 #include "message_box_interaction.h"
+#include "properties_screen.h"
 #include "screen.h"
 
 #include "scoring/score_entry_screen.h"
+#include "movements/movement_screen.h"
 
 #include "shell/backup.h"
 #include "shell/helpers.h"
@@ -82,6 +85,34 @@ void Navigator::showScoreEntry()
         return;
     }
     switchTo(new ScoreEntryScreen(*this));
+}
+
+void Navigator::showMovementScreen()
+{
+    // A combined event has no movement of its own.
+    if (m_store.current() == 0 || m_store.currentRecord().isControl()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new MovementScreen(*this));
+}
+
+void Navigator::showProperties()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new PropertiesScreen(*this));
+}
+
+void Navigator::showLinks()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType != 10) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new LinksScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

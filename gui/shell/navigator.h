@@ -45,6 +45,9 @@ public:
     void showEventDetails();
     // "Enter Scores" on the current event.
     void showScoreEntry();
+    void showMovementScreen();
+    void showProperties();
+    void showLinks();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 

@@ -72,12 +72,13 @@ struct ScreenFixture {
 
     // With DORMICA_SCREENSHOTS set to a folder, saves the current screen there
     // as name.png, for looking at the screens as a user sees them.
-    void snapshot(const char* name) const
+    // A window other than the current screen (a dialog over it) can be given.
+    void snapshot(const char* name, QWidget* window = nullptr) const
     {
         const char* folder = std::getenv("DORMICA_SCREENSHOTS");
-        if (!folder || !nav->currentScreen())
+        QWidget* screen = window ? window : nav->currentScreen();
+        if (!folder || !screen)
             return;
-        QWidget* screen = nav->currentScreen();
         QCoreApplication::processEvents();
         screen->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
                             QStringLiteral(".png"));

@@ -33,3 +33,18 @@ TEST(Cli, EventsFromCreateToDelete)
     EXPECT_EQ(run(dir, "--yes event delete 1").status, 0);
     EXPECT_EQ(run(dir, "events list").out, "  2  01/11/2025  Riverside BC | Caf\xC3\xA9 | 2 | A | New\n");
 }
+
+TEST(Cli, StoredMovementKeepsItsLineOfTheMovementScreen)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club 'Riverside BC' --name 'Tuesday Pairs' --date 08/12/2026").out, "1\n");
+    // Seven tables list the standard and hesitation Mitchells first, then the library's Howell H7.
+    ASSERT_EQ(run(dir, "--yes movement use 1 H7").status, 0);
+    auto firstLine = [&dir] {
+        const auto out = run(dir, "movement show 1").out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(firstLine(), "Tables 7, rounds 13, boards 1 to 26, list line 3");
+    ASSERT_EQ(run(dir, "--yes movement mitchell 1 --tables 8 --rounds 7 --boards-per-round 3 --kind relay").status, 0);
+    EXPECT_EQ(firstLine(), "Tables 8, rounds 7, boards 1 to 24, list line 2");
+}
