@@ -1,5 +1,7 @@
 #include "properties_screen.h"
 
+#include "players/default_strats.h"
+
 #include "controls.h"
 #include "message_box_interaction.h"
 #include "navigator.h"
@@ -128,9 +130,26 @@ void PropertiesScreen::build()
     connect(okButton, &QPushButton::clicked, this, &PropertiesScreen::ok);
     connect(cancelButton, &QPushButton::clicked, this, &PropertiesScreen::cancel);
     connect(m_carry, &QPushButton::clicked, this, &PropertiesScreen::carryForward);
-    // Both need the player database for the players' own levels, ranks and names.
-    for (auto* b : {strats, print})
-        connect(b, &QPushButton::clicked, this, [this, b] { m_nav.notAvailable(b->text()); });
+    connect(strats, &QPushButton::clicked, this, [this, strats] { defaultStrats(strats); });
+    connect(print, &QPushButton::clicked, this, [this, print] { m_nav.notAvailable(print->text()); });
+}
+
+void PropertiesScreen::defaultStrats(QPushButton* button)
+{
+    auto& ui = m_nav.ui();
+    if (!ui.confirm("Set default combined Strat Levels based on individual Player Strat Levels?"))
+        return;
+    const bool copyFlags = ui.confirm("Copy strat levels to Category Flags?\r\nWarning: This will remove any existing flags!");
+    // Edits typed on the grid reach the record first, so the refresh keeps them.
+    if (!saveShown())
+        return;
+    const auto& state = m_nav.state();
+    players::PlayerDatabase db(state.playerDatabase);
+    players::NameResolver resolver(db, m_nav.settings(), state.sharedDataFolder, state.nbo);
+    button->setEnabled(false);
+    players::setDefaultStrats(m_nav.store(), resolver, copyFlags);
+    showSection(m_shownSlot, m_shownSession);
+    ui.inform("Strat Levels have been set");
 }
 
 void PropertiesScreen::sessionChosen()

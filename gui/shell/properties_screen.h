@@ -55,6 +55,7 @@ private:
     Navigator& m_nav;
     std::vector<shell::PropertySection> m_sections;
     std::vector<int> m_sectionSlots;  // the section list's records
+    void defaultStrats(QPushButton* button);
     int m_shownSlot = 0;
     int m_shownSession = 0;
     bool m_full = true;

@@ -119,8 +119,12 @@ private slots:
         QCOMPARE(grid(f)->item(1, 8)->text(), QStringLiteral("15.5"));
         QVERIFY(f.nav->store().record(1).carry[2] == 0.0f);  // only OK stores it
 
+        // Default strat levels keep what is typed on the grid: it is stored first.
+        f.ui.answers = {shell::Answer::Yes, shell::Answer::No};
         QVERIFY(f.click("cmdDefaultStrats"));
-        QCOMPARE(f.ui.informed.back(), std::string("Set Default Strat Levels is not available yet."));
+        QCOMPARE(f.ui.informed.back(), std::string("Strat Levels have been set"));
+        QCOMPARE(grid(f)->item(1, 8)->text(), QStringLiteral("15.5"));
+        QCOMPARE(grid(f)->item(1, 6)->text(), QStringLiteral("A"));
 
         f.ui.answers = {shell::Answer::No};
         QVERIFY(f.click("cmdCancel"));
