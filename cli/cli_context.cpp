@@ -1,5 +1,9 @@
 #include "cli_context.h"
 
+#include "shell/cp1252.h"
+
+#include <iostream>
+
 #include "core_init.h"
 
 namespace dormica::cli {
@@ -19,6 +23,44 @@ std::unique_ptr<Context> startContext(const GlobalOptions& options)
     return ctx;
 }
 
+void fail(GlobalOptions& options, const std::string& message)
+{
+    if (!message.empty())
+        std::cerr << shell::toUtf8(message) << "\n";
+    options.exitCode = 1;
+}
+
+OpenEvent openStore(GlobalOptions& options)
+{
+    OpenEvent o;
+    o.ctx = startContext(options);
+    if (!o.ctx) {
+        options.exitCode = 1;
+        return o;
+    }
+    o.store = std::make_unique<shell::EventStore>(o.ctx->state.eventsFile);
+    return o;
+}
+
+OpenEvent openEvent(GlobalOptions& options, int slot)
+{
+    OpenEvent o = openStore(options);
+    if (!o.store)
+        return o;
+    auto stored = o.store->readRecord(slot);
+    if (stored && stored->recordNo == 0)
+        stored = makeError("Event " + std::to_string(slot) + " does not exist");
+    if (stored) {
+        if (auto loaded = o.store->loadNewEvent(slot); !loaded)
+            stored = loaded.error();
+    }
+    if (!stored) {
+        fail(options, stored.error().message);
+        o.store.reset();
+    }
+    return o;
+}
+
 void registerCommands(CLI::App& app, GlobalOptions& options)
 {
     registerShellCommands(app, options);
@@ -29,6 +71,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerScoringCommands(app, options);
     registerPlayersCommands(app, options);
     registerHandsCommands(app, options);
+    registerReportsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -5,6 +5,7 @@
 #include "terminal_interaction.h"
 
 #include "platform/ini_settings_store.h"
+#include "shell/event_store.h"
 #include "shell/shell_state.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,20 @@ struct Context {
 // Runs the start-up for a command. Returns nullptr when start-up was refused.
 std::unique_ptr<Context> startContext(const GlobalOptions& options);
 
+// Prints the message (when there is one) and marks the run as failed.
+void fail(GlobalOptions& options, const std::string& message);
+
+// The started shell with the events file; `store` is null when start-up or
+// opening the event failed (the reason has been printed).
+struct OpenEvent {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<shell::EventStore> store;
+};
+// Starts the shell and opens the events file without loading an event.
+OpenEvent openStore(GlobalOptions& options);
+// Starts the shell and loads event `slot` as the current event.
+OpenEvent openEvent(GlobalOptions& options, int slot);
+
 void registerCommands(CLI::App& app, GlobalOptions& options);
 void registerShellCommands(CLI::App& app, GlobalOptions& options);
 void registerEventCommands(CLI::App& app, GlobalOptions& options);
@@ -41,5 +56,6 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options);
 void registerScoringCommands(CLI::App& app, GlobalOptions& options);
 void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 void registerHandsCommands(CLI::App& app, GlobalOptions& options);
+void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

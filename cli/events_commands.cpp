@@ -39,29 +39,7 @@ const std::map<std::string, int>& scoringNames()
     return names;
 }
 
-struct Opened {
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<shell::EventStore> store;
-};
 
-Opened open(GlobalOptions& options)
-{
-    Opened o;
-    o.ctx = startContext(options);
-    if (!o.ctx) {
-        options.exitCode = 1;
-        return o;
-    }
-    o.store = std::make_unique<shell::EventStore>(o.ctx->state.eventsFile);
-    return o;
-}
-
-void fail(GlobalOptions& options, const std::string& message)
-{
-    if (!message.empty())
-        std::cerr << toUtf8(message) << "\n";
-    options.exitCode = 1;
-}
 
 void showEvent(const shell::EventRecord& r, int slot)
 {
@@ -106,7 +84,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
     static bool dateOrder = false;
     list->add_flag("--date-order", dateOrder, "Newest first");
     list->callback([&options] {
-        auto o = open(options);
+        auto o = openStore(options);
         if (!o.ctx)
             return;
         auto index = shell::EventIndex::build(*o.store, o.ctx->ui.get());
@@ -138,7 +116,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
     create->add_option("--country", country, "Country of the club");
     create->add_option("--scoring", scoring, "mp|usmp|ximp|ximp-comp|ximp-sqrt|butler|aggregate|butler2");
     create->callback([&options] {
-        auto o = open(options);
+        auto o = openStore(options);
         if (!o.ctx)
             return;
         auto& st = o.ctx->state;
@@ -181,7 +159,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
     auto* show = event->add_subcommand("show", "The event's details as Field: value lines");
     show->add_option("N", number, "Event number")->required();
     show->callback([&options] {
-        auto o = open(options);
+        auto o = openStore(options);
         if (!o.ctx)
             return;
         auto r = o.store->readRecord(number);
@@ -195,7 +173,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
     auto* del = event->add_subcommand("delete", "Delete an event (asks first)");
     del->add_option("N", number, "Event number")->required();
     del->callback([&options] {
-        auto o = open(options);
+        auto o = openStore(options);
         if (!o.ctx)
             return;
         auto index = shell::EventIndex::build(*o.store);
@@ -220,7 +198,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
     combine->add_option("HOW", how, "sections|sessions")->required()->check(CLI::IsMember({"sections", "sessions"}));
     combine->add_option("N", numbers, "Event numbers")->required();
     combine->callback([&options] {
-        auto o = open(options);
+        auto o = openStore(options);
         if (!o.ctx)
             return;
         auto index = shell::EventIndex::build(*o.store, o.ctx->ui.get());

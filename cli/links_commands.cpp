@@ -15,11 +15,6 @@ namespace dormica::cli {
 
 namespace {
 
-void fail(GlobalOptions& options, const std::string& message)
-{
-    std::cerr << shell::toUtf8(message) << "\n";
-    options.exitCode = 1;
-}
 
 } // namespace
 

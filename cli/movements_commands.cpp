@@ -3,6 +3,7 @@
 
 #include "cli_context.h"
 
+#include "movements/movement_choice.h"
 #include "movements/movement_library.h"
 #include "movements/movement_list.h"
 #include "movements/movement_selection.h"
@@ -21,11 +22,6 @@ namespace {
 using namespace movements;
 using shell::toUtf8;
 
-void fail(GlobalOptions& options, const std::string& message)
-{
-    std::cerr << toUtf8(message) << "\n";
-    options.exitCode = 1;
-}
 
 struct MitchellArgs {
     int slot = 0, tables = 0, rounds = 0, perRound = 0, firstBoard = 1, relay = 0;
@@ -43,37 +39,25 @@ struct UseArgs {
     std::string ewNumber = "0";
 };
 
-struct OpenEvent {
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<shell::EventStore> store;  // null when the event could not be opened
-};
-
-OpenEvent openEvent(GlobalOptions& options, int slot)
-{
-    OpenEvent o;
-    o.ctx = startContext(options);
-    if (!o.ctx) {
-        options.exitCode = 1;
-        return o;
-    }
-    auto store = std::make_unique<shell::EventStore>(o.ctx->state.eventsFile);
-    if (auto loaded = store->loadNewEvent(slot); !loaded) {
-        fail(options, loaded.error().message);
-        return o;
-    }
-    o.store = std::move(store);
-    return o;
-}
 
 // Loads an event, lets `build` make the working movement and stores it after the
-// questions of the OK button.
-void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, int index, bool mitchellLine,
-               const std::function<Result<WorkingMovement>()>& build, bool retain)
+// questions of the OK button. MovementIndex is the line's position in the
+// movement screen's list, so the screen finds it again: under the saved list
+// option, or under the first option that lists it, which is then saved as the
+// screen saves it.
+void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, const LineFinder& findLine,
+               bool mitchellLine, const std::function<Result<WorkingMovement>()>& build, bool retain)
 {
     OpenEvent opened = openEvent(options, slot);
     if (!opened.store)
         return;
     auto& ctx = opened.ctx;
+    auto standard = loadLibrary(ctx->state.standardMovements);
+    auto user = loadLibrary(ctx->state.userMovements);
+    if (!standard || !user)
+        return fail(options, (!standard ? standard : user).error().message);
+    auto screen = readScreenOptions(*ctx->settings);
+    const auto place = findListPlace(mo.tables, screen.list, *standard, *user, findLine);
     auto& store = *opened.store;
     auto& rec = store.currentRecord();
     if (rec.isControl())
@@ -82,7 +66,7 @@ void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, int 
     if (!work)
         return fail(options, work.error().message);
     StoreChoice choice;
-    choice.movementIndex = index;
+    choice.movementIndex = place.position;
     choice.arrowSwitch = mo.oneWinner ? mo.arrowSwitch : 0;
     choice.omitRound1 = mo.omitRound1;
     choice.barometer = mo.barometer;
@@ -95,6 +79,10 @@ void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, int 
         return fail(options, "Movement not stored");
     if (auto saved = store.backupEvent(slot); !saved)
         return fail(options, saved.error().message);
+    if (place.position > 0 && place.option != screen.list) {
+        screen.list = place.option;
+        saveScreenOptions(*ctx->settings, screen);
+    }
     std::cout << "Movement stored in event " << slot << "\n";
 }
 
@@ -150,7 +138,7 @@ void showMovement(GlobalOptions& options, int slot)
         return std::to_string(ew && mitchell ? index + r.ewAdd : index);
     };
     std::cout << "Tables " << r.numTables << ", rounds " << int(r.numRounds) << ", boards " << r.lowBoard << " to "
-              << r.highBoard << "\n";
+              << r.highBoard << ", list line " << int(r.movementIndex) << "\n";
     for (int t = 1; t <= std::min<int>(r.numTables, shell::kMaxTables); ++t) {
         std::cout << "Table " << t << "\n";
         for (int rd = 1; rd <= std::min<int>(r.numRounds, shell::kMaxRounds); ++rd) {
@@ -225,11 +213,10 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
         o.ewNumber = m.oneWinner && m.ewNumber == "0" ? std::to_string(m.tables) : m.ewNumber;
         o.missingPosition = m.missing;
         auto kinds = generatedKinds(m.tables);
-        auto pos = std::find(kinds.begin(), kinds.end(), kind);
-        if (pos == kinds.end())
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             return fail(options, "No such Mitchell for " + std::to_string(m.tables) + " tables");
-        storeInto(options, m.slot, o, static_cast<int>(pos - kinds.begin()) + 1, kind != MitchellKind::Hesitation,
-                  [&] { return createMoveCards(kind, o); }, m.retain);
+        storeInto(options, m.slot, o, [kind](const auto& lines) { return listPosition(lines, kind); },
+                  kind != MitchellKind::Hesitation, [&] { return createMoveCards(kind, o); }, m.retain);
     });
 
     static UseArgs u;
@@ -274,7 +261,10 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
         o.ewNumber = u.ewNumber;
         o.missingPosition = u.missing;
         const LibraryBlock chosen = *block;
-        storeInto(options, u.slot, o, 0, chosen.card.type == 1, [&] { return readMoveCards(chosen, o); }, u.retain);
+        const bool standard = !u.user;
+        storeInto(options, u.slot, o,
+                  [standard, at = chosen.position](const auto& lines) { return listPosition(lines, standard, at); },
+                  chosen.card.type == 1, [&] { return readMoveCards(chosen, o); }, u.retain);
     });
 
     static int showSlot = 0;

@@ -26,12 +26,6 @@ struct Opened {
     std::unique_ptr<shell::EventStore> store;
 };
 
-void fail(GlobalOptions& options, const std::string& message)
-{
-    if (!message.empty())
-        std::cerr << toUtf8(message) << "\n";
-    options.exitCode = 1;
-}
 
 Opened open(GlobalOptions& options)
 {

@@ -2,6 +2,7 @@
 
 #include "cli_context.h"
 
+#include "players/combined_names.h"
 #include "scoring/ranking.h"
 #include "shell/cp1252.h"
 #include "shell/pair_map.h"
@@ -80,8 +81,12 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
             return;
         }
 
-        // Who each overall pair is: the entrants are the pairs of session 1.
+        // Who each overall pair is: the entrants are the pairs of session 1, named
+        // through the player database.
         const auto map = shell::buildPairMap(store);
+        players::PlayerDatabase db(ctx->state.playerDatabase);
+        players::NameResolver resolver(db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
+        const auto names = players::combineNames(store, resolver);
         std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
         bool twoWinners = event.eventType == 1 || (event.eventType == 9 && event.twoWinners != 0);
         for (int c : shell::sessionComponentsOf(store, 1)) {
@@ -97,8 +102,8 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                 i.ns = p <= r.numTables;
                 const bool sections = event.isControl() && event.eventType == 9;
                 i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
-                i.name1 = r.pairNames.at(p, 1).trimmed();
-                i.name2 = r.pairNames.at(p, 2).trimmed();
+                i.name1 = names.name(1, o);
+                i.name2 = names.name(2, o);
             }
         }
 

@@ -22,60 +22,6 @@ namespace dormica::cli {
 namespace {
 
 // The records of the events file, read whole. Slot r lies at (r - 1) x 32767.
-class EventsFileRecords {
-public:
-    static Result<EventsFileRecords> load(const std::filesystem::path& file)
-    {
-        auto bytes = platform::readFile(file);
-        if (!bytes)
-            return bytes.error();
-        EventsFileRecords out;
-        out.m_file = file;
-        out.m_bytes = std::move(*bytes);
-        return out;
-    }
-
-    // The event in use in `slot`, checked before anything reads it.
-    Result<const shell::EventRecord*> record(int slot)
-    {
-        if (auto it = m_records.find(slot); it != m_records.end())
-            return &it->second;
-        const std::size_t size = shell::kEventRecordSize;
-        if (slot < 1 || slot > shell::kMaxEvents || m_bytes.size() < static_cast<std::size_t>(slot) * size)
-            return makeError("There is no event " + std::to_string(slot));
-        std::span<const std::uint8_t, shell::kEventRecordSize> raw(
-            reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + static_cast<std::size_t>(slot - 1) * size,
-            shell::kEventRecordSize);
-        auto rec = shell::EventRecord::fromBytes(raw);
-        if (!rec.inUse())
-            return makeError("There is no event " + std::to_string(slot));
-        if (auto ok = rec.validate(slot); !ok)
-            return ok.error();
-        return &m_records.emplace(slot, rec).first->second;
-    }
-
-    Result<void> write(int slot, const shell::EventRecord& rec)
-    {
-        const auto bytes = rec.toBytes();
-        std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(slot - 1) * bytes.size());
-        m_records.erase(slot);
-        return platform::writeFileAtomic(m_file, m_bytes);
-    }
-
-    scoring::RecordLookup lookup()
-    {
-        return [this](int slot) -> const shell::EventRecord* {
-            auto r = record(slot);
-            return r ? *r : nullptr;
-        };
-    }
-
-private:
-    std::filesystem::path m_file;
-    std::string m_bytes;
-    std::map<int, shell::EventRecord> m_records;
-};
-
 std::string twoPlaces(float x)
 {
     char buf[32];
@@ -134,40 +80,22 @@ void printBoard(const scoring::EventView& view, const scoring::BoardResult& r, b
     std::cout << "\n";
 }
 
-// The started shell, the events file and event N in it; errors are printed.
-struct OpenedEvent {
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<EventsFileRecords> file;
-    const shell::EventRecord* event = nullptr;
-};
-
-std::optional<OpenedEvent> openEvent(const GlobalOptions& options, int eventNo)
+scoring::RecordLookup lookupIn(const shell::EventStore& store)
 {
-    OpenedEvent out;
-    out.ctx = startContext(options);
-    if (!out.ctx)
-        return std::nullopt;
-    auto file = EventsFileRecords::load(out.ctx->state.eventsFile);
-    if (!file) {
-        std::cerr << file.error().message << "\n";
-        return std::nullopt;
-    }
-    out.file = std::make_unique<EventsFileRecords>(std::move(*file));
-    auto event = out.file->record(eventNo);
-    if (!event) {
-        std::cerr << event.error().message << "\n";
-        return std::nullopt;
-    }
-    out.event = *event;
-    return out;
+    return [&store](int slot) -> const shell::EventRecord* {
+        if (slot < 1 || slot > shell::kMaxEvents || !store.record(slot).inUse())
+            return nullptr;
+        return &store.record(slot);
+    };
 }
 
-int showResults(const GlobalOptions& options, int eventNo, int onlyBoard)
+int showResults(GlobalOptions& options, int eventNo, int onlyBoard)
 {
     auto opened = openEvent(options, eventNo);
-    if (!opened)
+    if (!opened.store)
         return 1;
-    auto view = scoring::EventView::open(*opened->event, opened->file->lookup());
+    opened.store->restoreSession();
+    auto view = scoring::EventView::open(opened.store->record(eventNo), lookupIn(*opened.store));
     if (!view) {
         std::cerr << view.error().message << "\n";
         return 1;
@@ -190,25 +118,24 @@ int showResults(const GlobalOptions& options, int eventNo, int onlyBoard)
     return 0;
 }
 
-int importResults(const GlobalOptions& options, int eventNo, const std::string& csvPath)
+int importResults(GlobalOptions& options, int eventNo, const std::string& csvPath)
 {
     auto opened = openEvent(options, eventNo);
-    if (!opened)
+    if (!opened.store)
         return 1;
     auto csv = platform::readFile(csvPath);
     if (!csv) {
         std::cerr << csv.error().message << "\n";
         return 1;
     }
-    const shell::EventRecord* event = opened->event;
-    auto lines = scoring::readResultsCsv(*csv, *event);
+    shell::EventRecord& event = opened.store->record(eventNo);
+    auto lines = scoring::readResultsCsv(*csv, event);
     if (!lines) {
         std::cerr << lines.error().message << "\nNothing was imported.\n";
         return 1;
     }
-    shell::EventRecord updated = *event;
-    scoring::applyResults(updated, *lines);
-    if (auto ok = opened->file->write(eventNo, updated); !ok) {
+    scoring::applyResults(event, *lines);
+    if (auto ok = opened.store->backupEvent(eventNo); !ok) {
         std::cerr << ok.error().message << "\n";
         return 1;
     }

@@ -71,7 +71,9 @@ void storeMovement(shell::EventRecord& record, const WorkingMovement& work, cons
 bool hasPairDataOrResults(const shell::EventRecord& record);
 
 // The OK button after the card is built: the 70 % question, the minimum-boards
-// notice, the confirmation, then the store. False when the scorer declined.
+// notice, the confirmation, then (when the event had a movement and the change
+// would drop names, adjustments or results) one more question, No by default;
+// then the store. False when the scorer declined.
 bool confirmAndStore(shell::EventRecord& record, const WorkingMovement& work, const MovementOptions& options,
                      const StoreChoice& choice, std::string_view missingText, shell::UserInteraction& ui);
 

@@ -2,6 +2,8 @@
 // movement screen).
 #include "movements/movement_selection.h"
 
+#include "movements/movement_choice.h"
+
 #include <algorithm>
 
 namespace dormica::movements {
@@ -148,7 +150,15 @@ bool confirmAndStore(shell::EventRecord& rec, const WorkingMovement& w, const Mo
     in.retain = choice.retain;
     if (!ui.confirm("Please confirm the Movement:\r\n" + movementSummary(in)))
         return false;
-    storeMovement(rec, w, *plan, choice);
+    // The summary warns in general terms; when names or results would really
+    // go, the scorer is asked once more, with No as the safe answer.
+    shell::EventRecord after = rec;
+    storeMovement(after, w, *plan, choice);
+    if (in.hadMovement && hasPairDataOrResults(rec) && changeLosesData(rec, after) &&
+        !ui.confirm("This change of movement loses names or results already entered for this event." +
+                    std::string("\r\n") + "Continue?"))
+        return false;
+    rec = after;
     return true;
 }
 

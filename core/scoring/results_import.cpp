@@ -131,9 +131,14 @@ Result<ImportedLine> Reader::row(const std::vector<std::string>& f, bool withSco
     const auto ew = shell::parseInteger(f[2]);
     if (!ns || !ew)
         return makeError("pair numbers \"" + f[1] + "\" and \"" + f[2] + "\" are not numbers");
-    for (long long pair : {*ns, *ew})
-        if (!m_pairsOnBoard[static_cast<std::size_t>(b)].insert(static_cast<int>(pair)).second)
+    // In a Mitchell NS 1 and EW 1 are two different pairs, even when EW numbers
+    // carry no offset; in a Howell a number is one pair whichever way it sits.
+    const bool mitchell = m_section.eventType == 1 || m_section.eventType == 2;
+    for (auto [pair, ewSide] : {std::pair{*ns, false}, std::pair{*ew, true}}) {
+        const int key = static_cast<int>(pair) + (mitchell && ewSide ? 100000 : 0);
+        if (!m_pairsOnBoard[static_cast<std::size_t>(b)].insert(key).second)
             return makeError("pair " + std::to_string(pair) + " is on board " + std::to_string(b) + " twice");
+    }
     if (++m_rowsOnBoard[static_cast<std::size_t>(b)] > shell::kMaxLines)
         return makeError("more than 30 results for board " + std::to_string(b));
     ImportedLine out;

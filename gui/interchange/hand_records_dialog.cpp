@@ -1,5 +1,6 @@
 #include "interchange/hand_records_dialog.h"
 
+#include "shell/controls.h"
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
 
@@ -40,14 +41,6 @@ constexpr TypeChoice kTypes[] = {
     {"DLM", "DLM Files (*.dlm *.DLM)"},
     {"BRI", "BRI Files (*.bri *.BRI)"},
 };
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString pathText(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
@@ -117,7 +110,7 @@ void HandRecordsDialog::build()
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("prgAnalysis"));
     m_progressBar->setFormat(QStringLiteral("%v of %m boards"));
-    m_cancelAnalysis = button(this, "cmdCancelAnalysis", QStringLiteral("Cancel Analysis"));
+    m_cancelAnalysis = namedButton(this, "cmdCancelAnalysis", QStringLiteral("Cancel Analysis"));
     progressRow->addWidget(m_progressBar, 1);
     progressRow->addWidget(m_cancelAnalysis);
     layout->addLayout(progressRow);
@@ -126,13 +119,13 @@ void HandRecordsDialog::build()
     layout->addWidget(m_status);
 
     auto* buttons = new QHBoxLayout;
-    auto* import = button(this, "cmdImportDeal", QStringLiteral("Import Deal"));
-    auto* remove = button(this, "cmdDeleteDeal", QStringLiteral("Delete Deal"));
-    auto* print = button(this, "cmdPrintDeal", QStringLiteral("Print Deal"));
-    m_analyse = button(this, "cmdAnalyse", QStringLiteral("Analyse"));
+    auto* import = namedButton(this, "cmdImportDeal", QStringLiteral("Import Deal"));
+    auto* remove = namedButton(this, "cmdDeleteDeal", QStringLiteral("Delete Deal"));
+    auto* print = namedButton(this, "cmdPrintDeal", QStringLiteral("Print Deal"));
+    m_analyse = namedButton(this, "cmdAnalyse", QStringLiteral("Analyse"));
     m_analyse->setToolTip(QStringLiteral("Double-dummy tricks and par of every board of the selected deal"));
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
     for (auto* b : {import, remove, print, m_analyse})
         buttons->addWidget(b);
     buttons->addStretch();

@@ -100,12 +100,8 @@ NamesScreen::NamesScreen(shell::EventStore& store, players::NameResolver& resolv
     setObjectName(QStringLiteral("frmNames"));
     setWindowTitle(QStringLiteral("Enter Names - ") + qs(store.eventHeader()));
     showTextFile = [this](const QString& title, const std::filesystem::path& file) {
-        auto* window = new TextWindow(title, QString(), 0, this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        if (window->load(file))
-            window->show();
-        else
-            delete window;
+        if (auto text = platform::readFile(file))
+            showTextWindow(this, title, qs(*text));
     };
     chooseImportFile = [this] {
         const QString start = qs(m_settings.get(shell::kGroupKX, "Names", "InitDir", ""));

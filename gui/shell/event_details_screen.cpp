@@ -1,9 +1,12 @@
 #include "event_details_screen.h"
 
+#include "controls.h"
 #include "message_box_interaction.h"
 #include "navigator.h"
 
 #include "interchange/hand_records_dialog.h"
+#include "scoring/datum_screen.h"
+#include "scoring/prizes_screen.h"
 
 #include "shell/helpers.h"
 
@@ -33,13 +36,6 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength)
     return e;
 }
 
-QComboBox* comboBox(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 // Items the Ecats organisers insist on are marked with a red asterisk.
 QLabel* compulsory(QWidget* parent, const QString& text)
 {
@@ -53,14 +49,6 @@ QLabel* note(QWidget* parent, const QString& text)
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 void setText(QLineEdit* e, const std::string& cp1252) { e->setText(fromCore(cp1252)); }
@@ -96,7 +84,7 @@ void EventDetailsScreen::build()
     auto* clubForm = new QFormLayout(club);
     m_clubName = lineEdit(club, "txtClubName", 30);
     m_clubNumber = lineEdit(club, "txtClubNumber", 8);
-    m_country = comboBox(club, "cboCountry");
+    m_country = namedComboBox(club, "cboCountry");
     for (const auto& c : shell::countryList())
         m_country->addItem(fromCore(c));
     m_contactName = lineEdit(club, "txtContactName", 30);
@@ -116,9 +104,9 @@ void EventDetailsScreen::build()
     clubForm->addRow(QStringLiteral("BridgeWebs Club Id"), m_bwClub);
     clubForm->addRow(QStringLiteral("BridgeWebs Password"), m_bwCode);
     auto* clubButtons = new QHBoxLayout;
-    auto* store = button(club, "cmdStoreDefaults", QStringLiteral("Store as Club Defaults"));
-    auto* restore = button(club, "cmdRestoreDefaults", QStringLiteral("Restore Club Defaults"));
-    auto* lookup = button(club, "cmdClubLookup", QStringLiteral("Club Lookup"));
+    auto* store = namedButton(club, "cmdStoreDefaults", QStringLiteral("Store as Club Defaults"));
+    auto* restore = namedButton(club, "cmdRestoreDefaults", QStringLiteral("Restore Club Defaults"));
+    auto* lookup = namedButton(club, "cmdClubLookup", QStringLiteral("Club Lookup"));
     clubButtons->addWidget(store);
     clubButtons->addWidget(restore);
     clubButtons->addWidget(lookup);
@@ -130,19 +118,19 @@ void EventDetailsScreen::build()
     auto* event = new QWidget;
     auto* eventForm = new QFormLayout(event);
     m_eventName = lineEdit(event, "txtEventName", 30);
-    m_day = comboBox(event, "cboDay");
+    m_day = namedComboBox(event, "cboDay");
     for (int d = 1; d <= 31; ++d)
         m_day->addItem(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
-    m_month = comboBox(event, "cboMonth");
+    m_month = namedComboBox(event, "cboMonth");
     for (int m = 1; m <= 12; ++m)
         m_month->addItem(fromCore(shell::shMonth(m)));
-    m_year = comboBox(event, "cboYear");
+    m_year = namedComboBox(event, "cboYear");
     auto* date = new QHBoxLayout;
     date->addWidget(m_day);
     date->addWidget(m_month);
     date->addWidget(m_year);
     date->addStretch();
-    m_session = comboBox(event, "cboSession");
+    m_session = namedComboBox(event, "cboSession");
     m_session->addItem(QString::fromLatin1(shell::kSessionMulti));
     for (int s = 1; s <= shell::kMaxSessions; ++s)
         m_session->addItem(QString::number(s));
@@ -152,7 +140,7 @@ void EventDetailsScreen::build()
     m_scorer = lineEdit(event, "txtScorer", 30);
     m_eventCodeLabel = new QLabel(event);
     m_eventCodeLabel->setObjectName(QStringLiteral("lblEventCode"));
-    m_eventCode = comboBox(event, "cboEventCode");
+    m_eventCode = namedComboBox(event, "cboEventCode");
     m_ecats = lineEdit(event, "txtEcatsSession", 4);
     m_ecats->setMaximumWidth(80);
     eventForm->addRow(QStringLiteral("Event Name"), m_eventName);
@@ -168,8 +156,8 @@ void EventDetailsScreen::build()
     // Scoring.
     auto* scoring = new QWidget;
     auto* scoringForm = new QFormLayout(scoring);
-    m_scoring = comboBox(scoring, "cboScoring");
-    m_drops = comboBox(scoring, "cboButlerDrops");
+    m_scoring = namedComboBox(scoring, "cboScoring");
+    m_drops = namedComboBox(scoring, "cboButlerDrops");
     for (const auto& d : shell::butlerDropsList())
         m_drops->addItem(fromCore(d));
     m_maxCap = lineEdit(scoring, "txtMaxCap", 3);
@@ -184,7 +172,7 @@ void EventDetailsScreen::build()
     m_twoWinners->setObjectName(QStringLiteral("chkTwoWinners"));
     m_inSection = new QCheckBox(QStringLiteral("\"In Section\" Scoring"), scoring);
     m_inSection->setObjectName(QStringLiteral("chkInSection"));
-    auto* datums = button(scoring, "cmdFixedDatums", QStringLiteral("Set Fixed Butler Datums"));
+    auto* datums = namedButton(scoring, "cmdFixedDatums", QStringLiteral("Set Fixed Butler Datums"));
     scoringForm->addRow(QStringLiteral("Scoring"), m_scoring);
     scoringForm->addRow(note(scoring, QStringLiteral("Butler/Cross-Imps factored for number of boards played")));
     scoringForm->addRow(QStringLiteral("Butler Drops"), m_drops);
@@ -215,11 +203,11 @@ void EventDetailsScreen::build()
     m_tabs->addTab(scoring, QStringLiteral("Scoring"));
 
     auto* bottom = new QHBoxLayout;
-    auto* masterpoints = button(this, "cmdMasterpoints", QStringLiteral("Masterpoints"));
-    auto* prizes = button(this, "cmdPrizes", QStringLiteral("Set Prizes"));
-    auto* deal = button(this, "cmdImportDeal", QStringLiteral("Import Deal"));
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* masterpoints = namedButton(this, "cmdMasterpoints", QStringLiteral("Masterpoints"));
+    auto* prizes = namedButton(this, "cmdPrizes", QStringLiteral("Set Prizes"));
+    auto* deal = namedButton(this, "cmdImportDeal", QStringLiteral("Import Deal"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
     bottom->addWidget(masterpoints);
     bottom->addWidget(prizes);
     bottom->addWidget(deal);
@@ -237,11 +225,14 @@ void EventDetailsScreen::build()
     connect(store, &QPushButton::clicked, this, &EventDetailsScreen::storeClubDefaults);
     connect(restore, &QPushButton::clicked, this, &EventDetailsScreen::restoreClubDefaults);
     connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
-    for (auto [b, caption] : {std::pair{masterpoints, QStringLiteral("Masterpoints")},
-                              std::pair{datums, QStringLiteral("Set Fixed Butler Datums")},
-                              std::pair{prizes, QStringLiteral("Set Prizes")}})
-        connect(b, &QPushButton::clicked, this, [this, c = caption] { m_nav.notAvailable(c); });
+    connect(masterpoints, &QPushButton::clicked, this, [this] { m_nav.notAvailable(QStringLiteral("Masterpoints")); });
     connect(deal, &QPushButton::clicked, this, &EventDetailsScreen::openDeals);
+    connect(datums, &QPushButton::clicked, this, [this] {
+        auto* screen = new DatumScreen(m_nav, this);
+        connect(screen, &QDialog::accepted, this, [this] { m_fixedDatum->setChecked(true); });
+        screen->open();
+    });
+    connect(prizes, &QPushButton::clicked, this, [this] { (new PrizesScreen(m_nav, this))->show(); });
     // Enter in a text box moves on to the next field.
     for (auto* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
@@ -366,8 +357,7 @@ void EventDetailsScreen::ok()
     store.setEventHeader(saved->eventHeader);
     store.setReportTitle(saved->reportTitle);
     if (auto w = store.backupEvent(m_slot); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdOK_Click", kForm, true));
+        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     shell::storeDefaults(f, settings, m_nav.state().dataGroup, "Event Details");

@@ -57,6 +57,14 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showEventDetails(); });
         else if (QLatin1String(e.name) == QLatin1String("cmdPlayerNames"))
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showPlayerNames(); });
+        else if (QLatin1String(e.name) == QLatin1String("cmdEnterScores"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showScoreEntry(); });
+        else if (QLatin1String(e.name) == QLatin1String("cmdSelectMovement"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showMovementScreen(); });
+        else if (QLatin1String(e.name) == QLatin1String("cmdProperties"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showProperties(); });
+        else if (QLatin1String(e.name) == QLatin1String("cmdMultiSessionLinks"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showLinks(); });
         else
             connect(b, &QPushButton::clicked, this, [this, c = e.caption] { m_nav.notAvailable(c); });
     }

@@ -7,6 +7,12 @@
 namespace dormica::gui {
 
 QString fromCore(std::string_view cp1252) { return QString::fromStdString(shell::toUtf8(cp1252)); }
+void reportFailure(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form)
+{
+    ui.error(shell::errorText(error.code != 0 ? error.code : shell::kErrPathFileAccess, error.message, procedure,
+                              form, true));
+}
+
 std::string toCore(const QString& text) { return shell::fromUtf8(text.toStdString()); }
 
 shell::Answer MessageBoxInteraction::ask(const shell::Question& q)

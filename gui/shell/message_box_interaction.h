@@ -1,6 +1,7 @@
 #pragma once
 // Core's questions and messages answered with message boxes.
 
+#include "platform/result.h"
 #include "shell/user_interaction.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ public:
 private:
     QWidget* m_parent;
 };
+
+// A failure of a file or record step, in the standard error box: its own
+// number when it has one, else the file-access number.
+void reportFailure(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form);
 
 // Windows-1252 bytes from core to a QString and back.
 QString fromCore(std::string_view cp1252);

@@ -3,15 +3,20 @@
 #include "event_details_screen.h"
 #include "event_list_screen.h"
 #include "event_menu.h"
+#include "links_screen.h"
 #include "main_menu.h"
 #include "message_box_interaction.h"
+#include "properties_screen.h"
 #include "screen.h"
 #include "text_window.h"
 
 #include "players/names_screen.h"
 
+#include "scoring/score_entry_screen.h"
+#include "movements/movement_screen.h"
+
+#include "platform/files.h"
 #include "shell/backup.h"
-#include "shell/cp1252.h"
 #include "shell/helpers.h"
 #include "shell/hol_start.h"
 #include "shell/pair_map.h"
@@ -44,17 +49,15 @@ Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings
                      QObject* parent)
     : QObject(parent), m_state(state), m_settings(settings), m_ui(ui), m_store(state.eventsFile)
 {
+    // A window of its own, as a text editor would be: it stays open and usable
+    // beside the screens and dialogs, and closes with the program.
     showTextFile = [this](const QString& title, const std::filesystem::path& file) {
-        auto* window = new TextWindow(title, fromCore(m_state.notePadFont), m_state.notePadFontSize);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        if (!window->load(file)) {
-            delete window;
-            m_ui.error(shell::errorText(shell::kErrFileNotFound, "File not found: " + shell::fromUtf8(file.string()),
-                                        "OpenNotepad", "modShell", false));
+        auto text = platform::readFile(file);
+        if (!text) {
+            m_ui.error(shell::errorText(shell::kErrFileNotFound, text.error().message, "OpenNotepad", "modShell", false));
             return;
         }
-        window->show();
-        m_textWindows.emplace_back(window);
+        m_textWindows.emplace_back(showTextWindow(nullptr, title, fromCore(*text)));
     };
 }
 
@@ -139,6 +142,43 @@ players::NameResolver& Navigator::nameResolver()
                                                              m_state.nbo);
     }
     return *m_resolver;
+}
+
+void Navigator::showScoreEntry()
+{
+    if (m_store.current() == 0) {
+        showEventList();
+        return;
+    }
+    switchTo(new ScoreEntryScreen(*this));
+}
+
+void Navigator::showMovementScreen()
+{
+    // A combined event has no movement of its own.
+    if (m_store.current() == 0 || m_store.currentRecord().isControl()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new MovementScreen(*this));
+}
+
+void Navigator::showProperties()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new PropertiesScreen(*this));
+}
+
+void Navigator::showLinks()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType != 10) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new LinksScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

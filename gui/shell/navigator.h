@@ -59,6 +59,11 @@ public:
     void showEventDetails();
     // "Player Names": the names of the current event's sections.
     void showPlayerNames();
+    // "Enter Scores" on the current event.
+    void showScoreEntry();
+    void showMovementScreen();
+    void showProperties();
+    void showLinks();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 

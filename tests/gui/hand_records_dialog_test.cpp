@@ -142,7 +142,7 @@ private slots:
         QVERIFY(fs::is_regular_file(f.deals() / "club hands.pbn"));
         QCOMPARE(f.stored(1).handRecordFile.trimmed(), std::string());  // nothing stored before OK
 
-        f.snapshotOf(d, "deals_dialog");
+        f.snapshot("deals_dialog", d);
         f.press(d, "cmdOK");
         QCOMPARE(f.stored(1).handRecordFile.trimmed(), std::string("club hands.pbn"));
         QCOMPARE(f.settings.getInt(shell::kGroupKX, "ImportDeal", "optType", -1), 0LL);
@@ -205,7 +205,7 @@ private slots:
         auto* analyse = d->findChild<QPushButton*>(QStringLiteral("cmdAnalyse"));
         QVERIFY(!analyse->isEnabled());
         QVERIFY(!d->findChild<QProgressBar*>(QStringLiteral("prgAnalysis"))->isHidden());
-        f.snapshotOf(d, "deals_dialog_analysing");
+        f.snapshot("deals_dialog_analysing", d);
         // The dialog answers while the solver works.
         f.press(d, "cmdPrintDeal");
         QCOMPARE(f.shown.size(), std::size_t{1});

@@ -72,12 +72,11 @@ struct ScreenFixture {
 
     // With DORMICA_SCREENSHOTS set to a folder, saves the current screen there
     // as name.png, for looking at the screens as a user sees them.
-    void snapshot(const char* name) const { snapshotOf(nav->currentScreen(), name); }
-
-    // The same for a dialog or window over the screen.
-    static void snapshotOf(QWidget* screen, const char* name)
+    // A window other than the current screen (a dialog over it) can be given.
+    void snapshot(const char* name, QWidget* window = nullptr) const
     {
         const char* folder = std::getenv("DORMICA_SCREENSHOTS");
+        QWidget* screen = window ? window : nav->currentScreen();
         if (!folder || !screen)
             return;
         QCoreApplication::processEvents();

@@ -1,20 +1,12 @@
 #include "movements/mitchell_generator.h"
 #include "movements/movement_validator.h"
 
+#include "movement_options.h"
+
 #include <gtest/gtest.h>
 
 namespace dormica::movements {
 namespace {
-
-MovementOptions options(int tables, int boards, int rounds, int relay = 0)
-{
-    MovementOptions o;
-    o.tables = tables;
-    o.boards = boards;
-    o.rounds = rounds;
-    o.relay = relay;
-    return o;
-}
 
 std::vector<int> roundSets(const MovementCard& c, int r)
 {

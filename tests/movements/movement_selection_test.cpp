@@ -2,6 +2,8 @@
 #include "movements/movement_selection.h"
 #include "support/scripted_interaction.h"
 
+#include "movement_options.h"
+
 #include <gtest/gtest.h>
 
 namespace dormica::movements {
@@ -11,15 +13,6 @@ namespace {
 const char* const kMitchell3 =
     "[M3] Three\r\n1,3,9,3,3,0\r\n"
     "1,1,1,1,3,2,1,2,3\r\n2,2,2,2,1,3,2,3,1\r\n3,3,3,3,2,1,3,1,2\r\n";
-
-MovementOptions options(int tables, int boards, int rounds)
-{
-    MovementOptions o;
-    o.tables = tables;
-    o.boards = boards;
-    o.rounds = rounds;
-    return o;
-}
 
 shell::EventRecord newRecord()
 {

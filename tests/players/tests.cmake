@@ -1,4 +1,5 @@
 list(APPEND DORMICA_CORE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/default_strats_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_record_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_database_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_resolver_test.cpp

@@ -205,3 +205,44 @@ TEST(Totals, TwoSessionsLinkedByALineMovement)
     auto s2 = getTotals(store, TotalsRequest{2, 2, false});
     EXPECT_DOUBLE_EQ(s2->percent[3], 75);
 }
+
+TEST(Totals, MergedSectionsAcrossTheFieldAndInSection)
+{
+    // Two 2-table sections playing the same boards. Across the field board 1 has four
+    // results (top 6): 450 -> 6, 420 -> 4, 400 -> 2, -50 -> 0; board 2 is flat, 3 each.
+    const auto a = section(1, 2, {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}});
+    const auto b = section(2, 2, {{1, 1, 3, 450}, {1, 2, 4, -50}, {2, 1, 4, 100}, {2, 2, 3, 100}});
+    auto control = shell::newEventRecord(3, shell::NewEventDefaults{});
+    control.recordNo = 3;
+    control.eventType = 9;
+    control.numComponents = 2;
+    control.components[1] = 1;
+    control.components[2] = 2;
+    control.numTables = 4;
+    control.numPairs = 8;
+    initialiseScores();
+    auto view = EventView::open(control, [&](int slot) -> const shell::EventRecord* {
+        return slot == 1 ? &a : slot == 2 ? &b : nullptr;
+    });
+    ASSERT_TRUE(view);
+    const auto field = getTotals(*view, shell::PairMap{});
+    ASSERT_EQ(field.pairs, 8);
+    EXPECT_DOUBLE_EQ(field.total[1], 7);   // A NS1: 4 + 3
+    EXPECT_DOUBLE_EQ(field.total[4], 7);   // A EW4: 4 + 3
+    EXPECT_DOUBLE_EQ(field.total[5], 9);   // B NS1: 6 + 3
+    EXPECT_DOUBLE_EQ(field.total[6], 3);   // B NS2: 0 + 3
+    EXPECT_DOUBLE_EQ(field.top[5], 12);
+    EXPECT_DOUBLE_EQ(field.percent[5], 75);
+    const auto ranks = getRanks(field, 1, 8);
+    EXPECT_EQ(placeText(ranks, 5), "1=");
+    EXPECT_EQ(placeText(ranks, 8), "1=");
+    EXPECT_EQ(ranks.compRanked[1], 5);  // they never met: lower number first
+    EXPECT_EQ(ranks.compRanked[2], 8);
+    EXPECT_EQ(placeText(ranks, 1), "3=");
+
+    // In section: each section scored alone, as a two-table Mitchell (top 2).
+    const auto alone = getTotals(EventView::single(b, 2), shell::PairMap{});
+    EXPECT_DOUBLE_EQ(alone.total[1], 3);
+    EXPECT_DOUBLE_EQ(alone.percent[1], 75);
+    EXPECT_DOUBLE_EQ(alone.percent[2], 25);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -32,4 +33,44 @@ TEST(Cli, EventsFromCreateToDelete)
     EXPECT_NE(run(dir, "event delete 1").status, 0);
     EXPECT_EQ(run(dir, "--yes event delete 1").status, 0);
     EXPECT_EQ(run(dir, "events list").out, "  2  01/11/2025  Riverside BC | Caf\xC3\xA9 | 2 | A | New\n");
+}
+
+TEST(Cli, StoredMovementKeepsItsLineOfTheMovementScreen)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club 'Riverside BC' --name 'Tuesday Pairs' --date 08/12/2026").out, "1\n");
+    // Seven tables list the standard and hesitation Mitchells first, then the library's Howell H7.
+    ASSERT_EQ(run(dir, "--yes movement use 1 H7").status, 0);
+    auto firstLine = [&dir] {
+        const auto out = run(dir, "movement show 1").out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(firstLine(), "Tables 7, rounds 13, boards 1 to 26, list line 3");
+    ASSERT_EQ(run(dir, "--yes movement mitchell 1 --tables 8 --rounds 7 --boards-per-round 3 --kind relay").status, 0);
+    EXPECT_EQ(firstLine(), "Tables 8, rounds 7, boards 1 to 24, list line 2");
+}
+
+TEST(Cli, RankAfterAMovementAndResults)
+{
+    // A 3-table Mitchell, two boards scored by hand (top 4):
+    // board 1 (none vul): NS1 4S= 420 -> 4, NS2 400 -> 2, NS3 -50 -> 0;
+    // board 2 (NS vul): 100, 100 -> 1 each, NS3 140 -> 4.
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club Club --name Pairs --date 08/12/2026").out, "1\n");
+    ASSERT_EQ(run(dir, "--yes movement mitchell 1 --tables 3 --rounds 3 --boards-per-round 2").status, 0);
+    {
+        std::ofstream csv(dir / "res.csv");
+        csv << "board,ns,ew,contract,declarer,lead,result,score\n"
+               "1,1,1,4S,N,HK,=,\n1,2,3,,,,,400\n1,3,2,,,,,-50\n"
+               "2,1,1,,,,,100\n2,2,3,,,,,100\n2,3,2,,,,,140\n";
+    }
+    ASSERT_EQ(run(dir, "results import 1 '" + (dir / "res.csv").string() + "'").status, 0);
+    ASSERT_EQ(run(dir, "names set 1 1 'Ann Smith' 'Carl Brown, Jr'").status, 0);
+    EXPECT_EQ(run(dir, "rank 1 --csv").out, "place,pair,total,percent,name1,name2\n"
+                                             "1,1,5.00,62.50,Ann Smith,\"Carl Brown, Jr\"\n"
+                                             "2,3,4.00,50.00,,\n"
+                                             "3,2,3.00,37.50,,\n"
+                                             "1,3,5.00,62.50,,\n"
+                                             "2,2,4.00,50.00,,\n"
+                                             "3,1,3.00,37.50,,\n");
 }

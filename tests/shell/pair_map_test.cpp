@@ -2,6 +2,7 @@
 #include "shell/pair_map.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
+#include "two_session_event.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,7 @@ using namespace dormica::shell;
 namespace {
 
 // Two sessions, each one 8-table two-winner Mitchell section "A".
-struct TwoSessions {
-    test::TempFolder dir;
-    EventStore store{dir / "KXEvents.dat"};
-    test::ScriptedInteraction ui;
-    int s1 = 0, s2 = 0, control = 0;
-
-    TwoSessions()
-    {
-        s1 = add(1);
-        s2 = add(2);
-        auto index = *EventIndex::build(store);
-        control = *combineEvents(store, index, {s1, s2}, 10, 2, 8, 48);
-        EXPECT_TRUE(store.loadNewEvent(control));
-    }
-    int add(int session)
-    {
-        const int slot = *store.createEvent(NewEventDefaults{});
-        auto& r = store.record(slot);
-        r.eventType = 1;
-        r.sessionNo = static_cast<std::int16_t>(session);
-        r.sectionName.set("A");
-        r.numTables = 8;
-        r.numPairs = 16;
-        r.highBoard = 24;
-        EXPECT_TRUE(store.backupEvent(slot));
-        return slot;
-    }
+struct TwoSessions : test::TwoSessionEvent {
     Result<std::string> save(std::vector<LinkEntry> lines, std::deque<Answer> answers = {})
     {
         ui.answers = std::move(answers);

@@ -6,6 +6,7 @@ list(APPEND DORMICA_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/event_details_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hol_start_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/links_listing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pair_map_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pair_properties_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp

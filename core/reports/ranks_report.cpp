@@ -1,0 +1,491 @@
+#include "reports/ranks_report.h"
+
+#include "scoring/prizes.h"
+#include "shell/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace dormica::reports {
+
+namespace {
+
+using scoring::Method;
+
+struct Row {
+    int overall = 0;
+    const ReportSection* sec = nullptr;
+    int pair = 0;  // within the section
+};
+
+struct Column {
+    std::string head;
+    bool left = false;
+    bool names = false;
+    bool noHead = false;  // a text and CSV separator cell without a heading
+    std::function<std::string(const Row&)> cell;
+};
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+std::string oneDecimal(double x)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", shell::roundDecimals(x, 1));
+    return buf;
+}
+
+std::string sectionId(const ReportSection& sec, int pair)
+{
+    const auto& r = *sec.rec;
+    std::string id;
+    if (isMitchell(r))
+        id = sec.name + " " + (pair <= r.numTables ? "NS-" + std::to_string(pair)
+                                                    : "EW-" + std::to_string(pair + r.ewAdd));
+    else
+        id = sec.name + " " + std::to_string(pair);
+    return shell::trimSpaces(id);
+}
+
+bool impMethod(Method m) { return scoring::isCrossImps(m) || scoring::isButler(m); }
+
+// The pair a pair meets in round k of its section's movement; 0 when it sits out.
+int opponentInRound(const shell::EventRecord& r, int pair, int round)
+{
+    if (round < 1 || round > shell::kMaxRounds)
+        return 0;
+    for (int t = 1; t <= std::clamp<int>(r.numTables, 0, shell::kMaxTables); ++t) {
+        const int ns = r.movement.at(t, round, 1), ew = r.movement.at(t, round, 2);
+        if (ns == pair)
+            return ew;
+        if (ew == pair)
+            return ns;
+    }
+    return 0;
+}
+
+struct ListContext {
+    const ReportEvent& ev;
+    const scoring::Totals& t;
+    const RanksOptions& o;
+    int session;  // 0 all sessions of a multi-session event
+    ReportNotes& notes;
+};
+
+std::string methodText(Method m)
+{
+    switch (m) {
+    case Method::CrossImpsN:
+        return "    XImpN";
+    case Method::CrossImpsC:
+        return "    XImpC";
+    case Method::CrossImpsQ:
+        return "    XImpQ";
+    case Method::ButlerF:
+    case Method::ButlerN:
+        return "  ButlerN";
+    default:
+        return "";
+    }
+}
+
+void addMethodColumns(std::vector<Column>& cols, const ListContext& c, const scoring::Ranking& rk)
+{
+    const auto& t = c.t;
+    const Method m = t.method;
+    auto total = [&t](const Row& r) { return t.total[at(r.overall)]; };
+    auto carry = [&t](const Row& r) {
+        const double v = t.carry[at(r.overall)];
+        return v == 0 ? std::string(7, ' ') : rj(plain2(v), 7);
+    };
+    auto inc = [&t](const Row& r) { return t.total[at(r.overall)] + t.carry[at(r.overall)]; };
+    if (scoring::isMatchpoints(m)) {
+        if (t.carryExists) {
+            cols.push_back({"    Total", false, false, false, [=](const Row& r) { return " " + rj(fixed2(total(r)), 8); }});
+            cols.push_back({"    C/F", false, false, false, carry});
+        }
+        cols.push_back({"    Total", false, false, false, [=](const Row& r) { return " " + rj(fixed2(inc(r)), 8); }});
+        cols.push_back({"   Max", false, false, false,
+                        [&t](const Row& r) { return " " + rj(plain2(t.top[at(r.overall)]), 5); }});
+        cols.push_back({" %Score", false, false, false,
+                        [&t](const Row& r) { return " " + rj(fixed2(t.percent[at(r.overall)]), 6); }});
+        return;
+    }
+    if (m == Method::Aggregate) {
+        cols.push_back({"      Agg", false, false, false, [=](const Row& r) {
+                            return " " + rj(t.carryExists ? fixed2(total(r)) : plain2(inc(r)), 8);
+                        }});
+        if (t.carryExists) {
+            cols.push_back({"    C/F", false, false, false, carry});
+            cols.push_back({"    Total", false, false, false, [=](const Row& r) { return " " + rj(plain2(inc(r)), 8); }});
+        }
+        cols.push_back({"  Agg%", false, false, false,
+                        [&rk](const Row& r) { return rj(fixed2(rk.rankPercent[at(r.overall)]), 6); }});
+        return;
+    }
+    cols.push_back({methodText(m), false, false, false, {}});
+    if (m == Method::CrossImpsC || m == Method::CrossImpsQ || m == Method::ButlerF) {
+        // The unfactored score first, then the factored one.
+        cols.back().cell = [&t](const Row& r) { return " " + rj(fixed2(t.totalRaw[at(r.overall)]), 8); };
+        cols.push_back({m == Method::CrossImpsC ? "   XImpCF" : m == Method::CrossImpsQ ? "   XImpQF" : "  ButlerF",
+                        false, false, false, {}});
+    }
+    if (t.carryExists) {
+        cols.back().cell = [=](const Row& r) { return " " + rj(fixed2(total(r)), 8); };
+        cols.push_back({"    C/F", false, false, false, carry});
+        cols.push_back({"    Total", false, false, false, {}});
+    }
+    cols.back().cell = [=](const Row& r) { return " " + rj(fixed2(inc(r)), 8); };
+}
+
+void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSection>& secs, int group)
+{
+    const auto& t = c.t;
+    const auto& o = c.o;
+    const Method m = t.method;
+    const bool imp = impMethod(m);
+
+    // Select the list's pairs.
+    std::vector<Row> selected;
+    std::vector<bool> inList(at(t.pairs) + 1, false);
+    for (const auto& sec : secs) {
+        if (o.section > 0 && sec.index != o.section)
+            continue;
+        const auto& r = *sec.rec;
+        for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, shell::kMaxPairs); ++p) {
+            if (r.pairStatus[p] == 99)
+                continue;
+            if (group == 1 && p > r.numTables)
+                continue;
+            if (group == 2 && p <= r.numTables)
+                continue;
+            const int ov = c.ev.overallPair(sec, p);
+            if (ov < 1 || ov > t.pairs || inList[at(ov)])
+                continue;
+            if (!shell::trimSpaces(o.filter).empty()) {
+                const std::string cat = shell::upperAscii(shell::trimSpaces(t.category[at(ov)]));
+                const std::string filter = shell::upperAscii(o.filter);
+                if (cat.empty() || std::none_of(cat.begin(), cat.end(), [&](char ch) {
+                        return filter.find(ch) != std::string::npos;
+                    }))
+                    continue;
+            }
+            inList[at(ov)] = true;
+            selected.push_back({ov, &sec, p});
+        }
+    }
+    const auto inField = [&inList](int p) { return p >= 1 && p < static_cast<int>(inList.size()) && inList[at(p)]; };
+    const scoring::Ranking rk = scoring::getRanks(t, 1, t.pairs, inField);
+
+    std::vector<char> prizeCodes;
+    if (o.prizes) {
+        scoring::PrizeRanking pr{rk.rankTied, rk.compRanked, rk.equalCompRank, t.category, rk.rankScore};
+        auto result = scoring::setPrizes(c.ev.event(), pr);
+        if (!result.message.empty())
+            c.notes.warnings.push_back(result.message);
+        prizeCodes = std::move(result.codes);
+    }
+
+    // Columns.
+    std::vector<Column> cols;
+    cols.push_back({"Rank", false, false, false, [&rk](const Row& r) {
+                        const std::string place = scoring::placeText(rk, r.overall);
+                        const bool shared = !place.empty() && place.back() == '=';
+                        return rj(std::to_string(rk.rankTied[at(r.overall)]), 3) + (shared ? "=" : " ");
+                    }});
+    if (o.incSection) {
+        std::size_t width = 7;
+        for (const auto& r : selected)
+            width = std::max(width, sectionId(*r.sec, r.pair).size());
+        const int W = static_cast<int>(width);
+        cols.push_back({std::string(width - 7, ' ') + " Section", true, false, false,
+                        [W](const Row& r) { return " " + lj(sectionId(*r.sec, r.pair), W); }});
+    } else {
+        cols.push_back({" Pair", false, false, false, [](const Row& r) {
+                            return " " + rj(std::to_string(shell::pairLabelOf(*r.sec->rec, r.pair)), 3) + " ";
+                        }});
+    }
+    if (std::any_of(selected.begin(), selected.end(),
+                    [&t](const Row& r) { return !shell::trimSpaces(t.category[at(r.overall)]).empty(); }))
+        cols.push_back({" Caty", false, false, false,
+                        [&t](const Row& r) { return " " + lj(shell::trimSpaces(t.category[at(r.overall)]), 4); }});
+    if (c.ev.event().stratified != 0)
+        cols.push_back({" St", false, false, false,
+                        [](const Row& r) { return " " + r.sec->rec->stratLevel[r.pair].raw() + " "; }});
+    const std::string label = group == 1 ? "NORTH/SOUTH" : group == 2 ? "EAST/WEST" : "OVERALL";
+    const bool firstNames = o.firstNames;
+    cols.push_back({std::string(29 - label.size(), ' ') + " Names [" + label + " RANKS]", true, true, false,
+                    [firstNames](const Row& r) {
+                        std::string a = playerName(*r.sec->rec, r.pair, 1), b = playerName(*r.sec->rec, r.pair, 2);
+                        if (firstNames) {
+                            a = firstName(a);
+                            b = firstName(b);
+                        }
+                        return a + " & " + b;
+                    }});
+    if (o.sessionTotals && c.ev.multiSession() && c.session == 0)
+        for (int s : c.ev.sessions()) {
+            const bool whole = m == Method::ButlerF || m == Method::Aggregate || m == Method::ButlerN;
+            cols.push_back({rj("  Sess" + std::to_string(s), 8), false, false, false, [&t, s, whole](const Row& r) {
+                                const double v = t.sessionScore[at(r.overall)][at(s)];
+                                return whole ? "  " + rj(plain2(v), 6) : " " + rj(fixed2(v), 7);
+                            }});
+        }
+    if (t.adjustExists)
+        cols.push_back({"    Adj", false, false, false, [&t](const Row& r) {
+                            const double v = t.adjust[at(r.overall)];
+                            return v == 0 ? std::string(7, ' ') : rj(plain2(v), 7);
+                        }});
+    cols.push_back({" Bds", false, false, false,
+                    [&t](const Row& r) { return " " + rj(std::to_string(t.boards[at(r.overall)]), 3); }});
+    addMethodColumns(cols, c, rk);
+    if (imp && o.pairMatchScores) {
+        for (const auto& opp : selected) {
+            const int ov = opp.overall;
+            cols.push_back({rj(std::to_string(shell::pairLabelOf(*opp.sec->rec, opp.pair)) + " P", 6), false, false,
+                            false, [&t, ov](const Row& r) {
+                                return t.met(ov, r.overall) ? rj(oneDecimal(t.against(ov, r.overall)), 6)
+                                                            : std::string("    --");
+                            }});
+        }
+    } else if (imp && o.roundMatchScores) {
+        int rounds = 0;
+        for (const auto& r : selected)
+            rounds = std::max<int>(rounds, r.sec->rec->numRounds);
+        for (int k = 1; k <= rounds; ++k)
+            cols.push_back({rj(std::to_string(k) + " R", 6), false, false, false, [&c, &t, k](const Row& r) {
+                                const int q = opponentInRound(*r.sec->rec, r.pair, k);
+                                const int ov = q > 0 ? c.ev.overallPair(*r.sec, q) : 0;
+                                if (ov < 1 || ov > t.pairs || !t.met(ov, r.overall))
+                                    return std::string("    --");
+                                return rj(oneDecimal(t.against(ov, r.overall)), 6);
+                            }});
+    }
+    if (imp && o.winDraw) {
+        cols.push_back({" Win", false, false, false,
+                        [&t](const Row& r) { return " " + rj(std::to_string(t.wins[at(r.overall)]), 3); }});
+        cols.push_back({" Drw", false, false, false,
+                        [&t](const Row& r) { return " " + rj(std::to_string(t.draws[at(r.overall)]), 3); }});
+    }
+    if (o.prizes)
+        cols.push_back({" Prize", false, false, false, [&prizeCodes](const Row& r) {
+                            const char code = at(r.overall) < prizeCodes.size() ? prizeCodes[at(r.overall)] : ' ';
+                            if (code >= '1' && code <= '3')
+                                return rj(std::string(1, code) + "Q", 6);
+                            return std::string(5, ' ') + std::string(1, code ? code : ' ');
+                        }});
+    if (o.nboNumbers) {
+        // Member numbers come from the player database; blank until a player is found there.
+        cols.push_back({"", false, false, true, [](const Row&) { return std::string(" "); }});
+        cols.push_back({"  MemNo", false, false, false, [](const Row&) { return rj("", 6); }});
+        cols.push_back({"", false, false, true, [](const Row&) { return std::string("/"); }});
+        cols.push_back({"  MemNo", false, false, false, [](const Row&) { return rj("", 6); }});
+    }
+
+    // Heading.
+    w.startTable(true);
+    w.startHeadingRow();
+    std::size_t namesEnd = 0, width = 0;
+    for (const auto& col : cols) {
+        if (col.noHead) {
+            if (!w.html())
+                width += 1;
+            continue;
+        }
+        if (col.left && col.names)
+            w.putHeadLeft(col.head);
+        else if (col.left)
+            w.putHeadLeft(col.head);
+        else
+            w.putHead(col.head);
+        width += col.head.size();
+        if (col.names)
+            namesEnd = width;
+    }
+    w.endHeadingRow();
+
+    // Rows in rank order, or in pair order.
+    std::vector<Row> rows;
+    if (o.pairOrder) {
+        rows = selected;
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.overall < b.overall; });
+    } else {
+        for (std::size_t pos = 1; pos < rk.compRanked.size(); ++pos) {
+            const int p = rk.compRanked[pos];
+            auto it = std::find_if(selected.begin(), selected.end(), [p](const Row& r) { return r.overall == p; });
+            if (it != selected.end())
+                rows.push_back(*it);
+        }
+    }
+    for (const auto& row : rows) {
+        w.startDataRow();
+        for (const auto& col : cols) {
+            if (col.noHead) {
+                if (!w.html())
+                    w.putCell(col.cell(row));
+                continue;
+            }
+            const std::string v = col.cell(row);
+            if (col.names) {
+                if (w.text() && v.size() > 43) {
+                    w.raw(" " + v);
+                    w.endLine();
+                    w.raw(std::string(namesEnd, ' '));
+                } else {
+                    w.putCellLeft(" " + lj(v, 43));
+                }
+            } else if (col.left) {
+                w.putCellLeft(v);
+            } else {
+                w.putCell(v);
+            }
+        }
+        w.endRow();
+    }
+    w.endTable();
+}
+
+void infoText(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o)
+{
+    const auto& e = ev.event();
+    const int tables = e.numTables;
+    const bool half = e.phantomPair != 0 && tables > 0;
+    std::string plain = half ? std::to_string(tables - 1) + "\xBD" : std::to_string(tables);
+    std::string html = half ? std::to_string(tables - 1) + "&frac12" : std::to_string(tables);
+    std::string rest = " Table " + std::to_string(e.highBoard - e.lowBoard + 1) + " Board ";
+    switch (e.kind()) {
+    case shell::EventKind::Howell:
+        rest += "Howell Movement  ";
+        break;
+    case shell::EventKind::TwoWinnerMitchell:
+        rest += "Mitchell Movement  ";
+        break;
+    case shell::EventKind::OneWinnerMitchell:
+        rest += "Switched Mitchell Movement  ";
+        break;
+    default:
+        break;
+    }
+    rest += "\n";
+    if (!e.director.trimmed().empty())
+        rest += "Director: " + e.director.trimmed();
+    if (!e.scorer.trimmed().empty())
+        rest += "  Scorer: " + e.scorer.trimmed();
+    const std::string note = shell::trimSpaces(o.note);
+    if (!note.empty())
+        rest += "  Note: " + note;
+    const auto rec = scoring::setReceivedScores(ev.view());
+    rest += "   Received " + std::to_string(rec.received) + " of " + std::to_string(rec.expected) + " scores.";
+    w.putH4(Markup{html + escapeHtml(rest)}, plain + rest);
+    w.endLine();
+}
+
+void printRanks(ReportWriter& w, const ReportEvent& ev, const scoring::Totals& t, const RanksOptions& o, int session,
+                int section, ReportNotes& notes)
+{
+    if (o.header) {
+        const std::string h = sessionHeading(ev, session, section);
+        if (w.html()) {
+            w.putH2(h);
+            w.endLine();
+        } else {
+            w.line(h);
+        }
+        if (!ev.combination())
+            infoText(w, ev, o);
+    }
+    RanksOptions local = o;
+    local.section = section;
+    ListContext c{ev, t, local, session, notes};
+    const auto secs = ev.sections(ev.multiSession() ? std::max(session, 1) : 0);
+    const auto& e = ev.event();
+    const bool twoWinnerCombo = ev.combination() && e.twoWinners != 0;
+    if (!ev.combination() && e.kind() == shell::EventKind::TwoWinnerMitchell) {
+        printList(w, c, secs, 1);
+        if (o.linePrint)
+            w.putSoftBreak();
+        printList(w, c, secs, 2);
+    } else if (t.method == Method::Aggregate || twoWinnerCombo) {
+        printList(w, c, secs, 1);
+        if (o.linePrint)
+            w.putSoftBreak();
+        printList(w, c, secs, 2);
+    } else {
+        printList(w, c, secs, 3);
+    }
+}
+
+} // namespace
+
+void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o, ReportNotes& notes)
+{
+    if (w.html()) {
+        w.printHtmlHeader("Ranks", o.htmRefresh, ev.chinese());
+        if (o.header) {
+            w.putH2(ev.title());
+            w.endLine();
+        }
+        if (o.clubPrint) {
+            w.line("<h2><b><a name=Ranks>Ranks</a>&nbsp;&nbsp;&nbsp;&nbsp;</b></h2>");
+            if (o.clubMatchpoints)
+                w.line("<a href='#Matchpoints'>Matchpoints</a>&nbsp;&nbsp;&nbsp;&nbsp;");
+            if (o.clubTravellers)
+                w.line("<a href='#Travellers'>Travellers</a>&nbsp;&nbsp;&nbsp;&nbsp;");
+            w.line("<a href='#ScoreCards'>ScoreCards</a>");
+            w.line("<br>");
+        } else if (o.header) {
+            w.putH2("Ranks");
+            w.endLine();
+        }
+    } else if (o.header) {
+        w.line(shell::trimSpaces(ev.title()));
+    }
+    if (o.masterPoints && ev.event().mpScale.trimmed() == "No")
+        notes.warnings.push_back("Warning - No Masterpoint Scale specified");
+
+    scoring::TotalsRequest request;
+    request.excludeAdjust = o.excAdjust;
+    if (!ev.inSection()) {
+        int session = 1;
+        if (ev.multiSession()) {
+            session = o.session;
+            request.lowSession = request.highSession = o.session;
+        }
+        const scoring::Totals t = scoring::getTotals(ev.view(), ev.map(), request);
+        printRanks(w, ev, t, o, session, o.section, notes);
+    } else {
+        // Each component section ranked by itself; nothing of the open event changes.
+        for (int s : ev.sessions()) {
+            if (ev.multiSession() && o.session != 0 && s != o.session)
+                continue;
+            for (const auto& sec : ev.sections(ev.multiSession() ? s : 0)) {
+                if (o.section > 0 && sec.index != o.section)
+                    continue;
+                const ReportEvent part = ev.component(sec);
+                const scoring::Totals t = scoring::getTotals(part.view(), part.map(), request);
+                RanksOptions one = o;
+                one.sessionTotals = false;
+                printRanks(w, part, t, one, sec.session, 0, notes);
+            }
+        }
+    }
+    if (o.header)
+        w.putFooter();
+    if (o.clubPrint) {
+        if (o.linePrint)
+            w.putPageBreak();
+    } else if (w.html()) {
+        w.putHtmlEnd();
+    }
+}
+
+std::string reportRanks(const ReportEvent& ev, const RanksOptions& o, Mode mode, const HtmlStyle& style,
+                        const Stamp& stamp, ReportNotes& notes)
+{
+    ReportWriter w(mode, style, stamp);
+    writeRanks(w, ev, o, notes);
+    return w.take();
+}
+
+} // namespace dormica::reports

@@ -1,0 +1,171 @@
+#include "screen_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace dormica;
+
+namespace {
+
+// A new event, as "Create New Event" leaves it, on the movement screen.
+int openNewEvent(test::ScreenFixture& f)
+{
+    auto slot = f.nav->store().createEvent(shell::readNewEventDefaults(f.settings, f.state.dataGroup));
+    if (!slot)
+        return 0;
+    f.nav->showEventMenu();
+    f.click("cmdSelectMovement");
+    return *slot;
+}
+
+void chooseTables(test::ScreenFixture& f, int tables)
+{
+    auto* c = f.find<QComboBox>("cboTables");
+    QVERIFY(c);
+    c->setCurrentIndex(c->findText(QString::number(tables)));
+}
+
+// Clicks line `row` (0-based) of the movement list as the scorer would.
+void clickLine(test::ScreenFixture& f, int row)
+{
+    auto* list = f.find<QTreeWidget>("lvwMovements");
+    QVERIFY(list);
+    QVERIFY(row < list->topLevelItemCount());
+    auto* item = list->topLevelItem(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QVERIFY(item->isSelected());
+}
+
+QString text(test::ScreenFixture& f, const char* combo) { return f.find<QComboBox>(combo)->currentText(); }
+
+} // namespace
+
+class MovementScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mitchellForSevenTablesIsStored()
+    {
+        test::ScreenFixture f;
+        // The shipped library, so that its movements are listed after the generated ones.
+        const auto shipped = shell::resolveShareFolder() / "KXMovements.txt";
+        QVERIFY(std::filesystem::exists(shipped));
+        std::filesystem::copy_file(shipped, f.state.standardMovements,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const int slot = openNewEvent(f);
+        QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
+        QVERIFY(f.find<QAbstractButton>("optStandard")->isChecked());
+        QVERIFY(f.find<QAbstractButton>("optEWAdd0")->isChecked());
+        chooseTables(f, 7);
+        auto* list = f.find<QTreeWidget>("lvwMovements");
+        QCOMPARE(list->topLevelItem(0)->text(8), QStringLiteral("M14"));
+        QCOMPARE(list->topLevelItem(1)->text(8), QStringLiteral("M46"));
+        QVERIFY(list->topLevelItemCount() > 2);
+        QCOMPARE(list->topLevelItem(2)->text(7), QStringLiteral("Y"));
+        // A library Howell: its own boards and rounds, no EW number.
+        clickLine(f, 2);
+        QCOMPARE(text(f, "cboBoards"), list->topLevelItem(2)->text(2));
+        QVERIFY(!f.find<QLineEdit>("txtEWAdd")->isEnabled());
+        clickLine(f, 0);
+        QCOMPARE(text(f, "cboBoards"), QStringLiteral("28"));
+        QCOMPARE(text(f, "cboRounds"), QStringLiteral("7"));
+        QCOMPARE(text(f, "cboFirstBoard"), QStringLiteral("1"));
+        QCOMPARE(f.find<QComboBox>("cboMiss")->count(), 15);  // None, 1NS..7NS, 1EW..7EW
+        QVERIFY(!f.find<QComboBox>("cboRelay")->isEnabled());
+        QVERIFY(!f.find<QComboBox>("cboArrowSwitch")->isEnabled());
+        f.find<QAbstractButton>("optEWAdd1")->click();
+        QCOMPARE(f.find<QLineEdit>("txtEWAdd")->text(), QStringLiteral("7"));
+        f.snapshot("movement_screen");
+
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.ui.questions.size(), std::size_t(1));
+        QVERIFY(f.ui.questions[0].starts_with("Please confirm the Movement:\r\n- 7 Tables \r\n- 7 x 4-board Rounds "));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+
+        const auto r = f.stored(slot);
+        QCOMPARE(int(r.eventType), 1);
+        QCOMPARE(int(r.numTables), 7);
+        QCOMPARE(int(r.numRounds), 7);
+        QCOMPARE(int(r.boardsPerSet), 4);
+        QCOMPARE(int(r.highBoard), 28);
+        QCOMPARE(int(r.movementIndex), 1);
+        QCOMPARE(int(r.ewAdd), 0);  // EW pairs numbered 8..14
+        QCOMPARE(int(r.movement.at(1, 1, 1)), 1);
+        QCOMPARE(int(r.movement.at(1, 1, 2)), 8);
+        QCOMPARE(int(r.movement.at(1, 1, 3)), 1);
+        QCOMPARE(int(r.movement.at(1, 7, 2)), 9);
+        QCOMPARE(int(r.movement.at(1, 7, 3)), 7);
+        QCOMPARE(int(r.boardPlays[1]), 7);
+        QCOMPARE(f.settings.get("KX", "Select Movement", "optStandard", ""), std::string("1"));
+        QCOMPARE(f.settings.get("KX", "Select Movement", "optEWAdd1", ""), std::string("1"));
+        QCOMPARE(f.settings.get("KX", "Select Movement", "optEWAdd0", ""), std::string("0"));
+    }
+
+    void reopeningShowsTheStoredMovementAndGuardsEnteredNames()
+    {
+        test::ScreenFixture f;
+        const int slot = openNewEvent(f);
+        chooseTables(f, 7);
+        clickLine(f, 0);
+        f.find<QComboBox>("cboMiss")->setCurrentIndex(10);  // EW pair 3
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdOK"));
+        f.nav->store().record(slot).pairNames.at(14, 1).set("Ann Lee");  // EW pair 7
+        QVERIFY(f.nav->store().backupEvent(slot));
+
+        QVERIFY(f.click("cmdSelectMovement"));
+        QCOMPARE(text(f, "cboTables"), QStringLiteral("7"));
+        auto* list = f.find<QTreeWidget>("lvwMovements");
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QCOMPARE(text(f, "cboBoards"), QStringLiteral("28"));
+        QCOMPARE(text(f, "cboMiss"), QStringLiteral("3EW"));
+        QVERIFY(f.find<QCheckBox>("chkRetain")->isChecked());
+
+        // Six tables have no EW pair 7: the names would go, so the scorer is asked, No by default.
+        const auto before = f.stored(slot);
+        chooseTables(f, 6);
+        clickLine(f, 0);
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.ui.questions.back(),
+                 std::string("This change of movement loses names or results already entered for this event.\r\n"
+                             "Continue?"));
+        QCOMPARE(f.ui.defaults.back(), shell::Answer::No);
+        QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
+        QVERIFY(f.stored(slot) == before);
+        QVERIFY(f.nav->store().record(slot) == before);
+    }
+
+    void refusalsKeepTheScreen()
+    {
+        test::ScreenFixture f;
+        openNewEvent(f);
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.ui.informed.back(), std::string("No Movements for Number of Tables"));
+        chooseTables(f, 8);
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.ui.informed.back(), std::string("Please select Movement"));
+        QVERIFY(f.click("cmdPrintDescription"));
+        QCOMPARE(f.ui.informed.back(), std::string("Please select Movement"));
+        clickLine(f, 0);  // skip Mitchell
+        QVERIFY(f.click("cmdPrintDescription"));  // this data folder has no description file
+        QCOMPARE(f.ui.informed.back(), std::string("No Move Manual found"));
+        QCOMPARE(text(f, "cboRounds"), QStringLiteral("7"));
+        auto* boards = f.find<QComboBox>("cboBoards");
+        boards->setCurrentIndex(boards->findText(QStringLiteral("26")));
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.ui.informed.back(), std::string("Boards not multiple of Tables"));
+        QVERIFY(f.ui.questions.empty());
+        QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
+        QVERIFY(f.click("cmdCancel"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+    }
+};
+
+QTEST_MAIN(MovementScreenTest)
+#include "movement_screen_test.moc"

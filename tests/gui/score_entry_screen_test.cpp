@@ -1,0 +1,312 @@
+#include "screen_fixture.h"
+#include "support/traveller_event.h"
+
+#include "scoring/score_tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace dormica;
+
+namespace {
+
+// A six-table Mitchell, boards 1..4, every line awaiting its result.
+void addTravellers(test::ScreenFixture& f, int method = 0)
+{
+    f.addEvent(1, "Monday Pairs", "06/01/2025", 1, "A", 6);
+    auto r = f.stored(1);
+    test::setTravellers(r, 6, 1, 4);
+    r.scoringMethod = static_cast<std::uint8_t>(method);
+    QVERIFY(f.nav->store().writeRecord(1, r));
+}
+
+void openScores(test::ScreenFixture& f)
+{
+    scoring::initialiseScores();
+    QVERIFY(f.nav->store().loadNewEvent(1));
+    f.nav->showEventMenu();
+    QVERIFY(f.click("cmdEnterScores"));
+    QCOMPARE(f.screenName(), QStringLiteral("frmScores"));
+}
+
+// Types one traveller line into the entry box and presses Enter.
+void typeLine(test::ScreenFixture& f, const char* text)
+{
+    auto* box = f.find<QLineEdit>("txtScore");
+    QTest::keyClicks(box, QString::fromLatin1(text));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// A command letter acts as soon as it is typed.
+void command(test::ScreenFixture& f, char letter)
+{
+    QTest::keyClicks(f.find<QLineEdit>("txtScore"), QString(QLatin1Char(letter)));
+}
+
+QString cell(test::ScreenFixture& f, int row, int column)
+{
+    auto* item = f.find<QTableWidget>("grdScores")->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class ScoreEntryScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aBoardOfSixLinesTypedAtTheKeyboard()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        f.settings.writeInt("RWT", "Scoring", "Autoboard", 1);
+        openScores(f);
+        auto* box = f.find<QLineEdit>("txtScore");
+        QVERIFY(box->hasFocus() || QApplication::focusWidget() == nullptr);
+        QCOMPARE(f.find<QListWidget>("lstBoard")->item(0)->text(), QStringLiteral(" 1"));
+        QCOMPARE(f.find<QListWidget>("lstMissScores")->item(0)->text(), QStringLiteral("6"));
+
+        // Board 1 is Love All: 620 cannot be scored there.
+        typeLine(f, "420");
+        typeLine(f, "620");
+        QCOMPARE(f.ui.warned.back(), std::string("Illegal Score"));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(f.stored(1).line(1, 2).score, 1);
+        typeLine(f, "4s=n");
+        typeLine(f, "1N+1W6H");
+        QTest::keyClicks(box, QStringLiteral("100-"));  // the "-" takes the score at once
+        typeLine(f, "60/40");
+        f.snapshot("score_entry_board");
+        QCOMPARE(cell(f, 2, 2), QStringLiteral("1NT+1"));
+        QCOMPARE(cell(f, 2, 3), QStringLiteral("W"));
+        QCOMPARE(cell(f, 2, 4), QStringLiteral("6H"));
+        QCOMPARE(cell(f, 3, 6), QStringLiteral("100"));
+        QCOMPARE(f.find<QListWidget>("lstMissScores")->item(0)->text(), QStringLiteral("1"));
+        QCOMPARE(f.stored(1).boardEntered[1], 5);
+        typeLine(f, "0");
+
+        const auto rec = f.stored(1);
+        const int expected[] = {420, 420, -120, -100, 16040, 0};
+        for (int l = 1; l <= 6; ++l)
+            QCOMPARE(rec.line(1, l).score, expected[l - 1]);
+        QCOMPARE(scoring::contractText(rec.line(1, 2).contract), std::string("4S"));
+        QCOMPARE(rec.boardEntered[1], 6);
+        // The complete board moved the screen on to board 2.
+        QCOMPARE(f.find<QListWidget>("lstBoard")->currentRow(), 1);
+        QCOMPARE(f.find<QListWidget>("lstMissScores")->item(0)->text(), QString());
+
+        // Board 2 (NS Game), with a repeat and Enter as a repeat on empty lines.
+        typeLine(f, "620");
+        QTest::keyClicks(box, QStringLiteral("."));
+        typeLine(f, "4HS");
+        QTest::keyClick(box, Qt::Key_Return);
+        typeLine(f, "3nx-2 n");
+        QTest::keyClicks(box, QStringLiteral("100-"));
+        const auto second = f.stored(1);
+        const int expected2[] = {620, 620, 620, 620, -500, -100};
+        for (int l = 1; l <= 6; ++l)
+            QCOMPARE(second.line(2, l).score, expected2[l - 1]);
+        QCOMPARE(second.boardEntered[2], 6);
+    }
+
+    void matchpointsAreShownAsTheBoardIsScored()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        for (const char* line : {"420", "420", "450"})
+            typeLine(f, line);
+        QTest::keyClicks(f.find<QLineEdit>("txtScore"), QStringLiteral("100-"));
+        QCOMPARE(f.find<QTableWidget>("grdScores")->horizontalHeaderItem(7)->text(), QStringLiteral("NS Mps"));
+        // Four results so far, the most on any board: a top of 6.
+        QCOMPARE(cell(f, 2, 7), QStringLiteral("6"));
+        QCOMPARE(cell(f, 3, 7), QStringLiteral("0"));
+        QCOMPARE(cell(f, 3, 8), QStringLiteral("6"));
+        QCOMPARE(cell(f, 0, 7), QStringLiteral("3"));
+        QCOMPARE(cell(f, 0, 8), QStringLiteral("3"));
+        QCOMPARE(f.find<QTableWidget>("grdInfo")->item(0, 3)->text(), QStringLiteral("Top = 6"));
+        // Down and up move the box without entering anything; "N" goes to the next board.
+        auto* box = f.find<QLineEdit>("txtScore");
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Up);
+        typeLine(f, "");  // a line with a result: Enter only moves on
+        QCOMPARE(f.stored(1).line(1, 3).score, 450);
+        typeLine(f, "430");
+        QCOMPARE(f.stored(1).line(1, 4).score, 430);
+        QTest::keyClick(box, Qt::Key_N);
+        QCOMPARE(f.find<QListWidget>("lstBoard")->currentRow(), 1);
+        QTest::keyClick(box, Qt::Key_Slash);
+        QCOMPARE(f.find<QListWidget>("lstBoard")->currentRow(), 0);
+    }
+
+    void weightedScoresFromTheBox()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        auto setRow = [&](int i, int pct, const char* score, const char* side) {
+            const QString n = QString::number(i);
+            f.find<QComboBox>(qPrintable(QStringLiteral("cboPct") + n))->setCurrentText(QString::number(pct));
+            f.find<QLineEdit>(qPrintable(QStringLiteral("txtSplitScore") + n))->setText(QString::fromLatin1(score));
+            f.find<QComboBox>(qPrintable(QStringLiteral("cboSide") + n))->setCurrentText(QString::fromLatin1(side));
+        };
+        setRow(1, 50, "420", "Both");
+        setRow(2, 50, "-100", "Both");
+        command(f, 'W');
+        QCOMPARE(f.stored(1).line(1, 1).score, 8001);
+        QCOMPARE(cell(f, 0, 5), QStringLiteral("Artf"));
+        QCOMPARE(f.stored(1).splitScores[1].inUse, -1);
+
+        setRow(2, 40, "-100", "Both");
+        command(f, 'W');
+        QCOMPARE(f.ui.warned.back(), std::string("Please assign NS/EW Percents to 100% in the Weighted Scores box"));
+        command(f, 'S');
+        QCOMPARE(f.ui.warned.back(), std::string("This is not an Assigned Score"));
+
+        // "S" on the weighted line brings its parts back into the box.
+        setRow(1, 0, "", "Both");
+        setRow(2, 0, "", "Both");
+        QTest::keyClick(f.find<QLineEdit>("txtScore"), Qt::Key_Up);
+        command(f, 'S');
+        QCOMPARE(f.find<QLineEdit>("txtSplitScore2")->text(), QStringLiteral("-100"));
+        QCOMPARE(f.find<QComboBox>("cboPct1")->currentText(), QStringLiteral("50"));
+
+        // "D" frees the set with the line.
+        command(f, 'D');
+        const auto rec = f.stored(1);
+        QCOMPARE(rec.line(1, 1).score, 1);
+        QCOMPARE(rec.splitScores[1].inUse, 0);
+    }
+
+    void pairChooserAndClearScores()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        typeLine(f, "420");
+        typeLine(f, "420");
+        auto* grid = f.find<QTableWidget>("grdScores");
+        // Line 1 is 1 v 7: choosing 7 for NS as well is refused.
+        emit grid->cellClicked(0, 0);
+        auto* chooser = f.nav->currentScreen()->findChild<QDialog*>("frmPair");
+        QVERIFY(chooser);
+        auto* pairs = chooser->findChild<QListWidget*>("lstPairs");
+        QCOMPARE(pairs->currentItem()->text(), QStringLiteral("NS1"));
+        pairs->setCurrentRow(6);
+        chooser->accept();
+        QVERIFY(!f.ui.warned.empty());
+        QCOMPARE(f.stored(1).line(1, 1).nsPair, 1);
+        QCOMPARE(cell(f, 0, 0), QStringLiteral("1"));
+
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdClear"));
+        QCOMPARE(f.ui.questions.back(), std::string("Clear all the displayed scores on this board?"));
+        const auto rec = f.stored(1);
+        QCOMPARE(rec.line(1, 1).score, 1);
+        QCOMPARE(rec.line(1, 1).nsPair, 1);
+        QCOMPARE(rec.boardEntered[1], 0);
+    }
+
+    void returnKeepsTheOptions()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        f.find<QCheckBox>("chkNoTrailZeros")->setChecked(true);
+        typeLine(f, "42");
+        QCOMPARE(f.stored(1).line(1, 1).score, 420);
+        QVERIFY(f.click("cmdPrintBoard"));
+        auto* window = f.nav->currentScreen()->findChild<QDialog*>("frmTextWindow");
+        QVERIFY(window);
+        QVERIFY(std::filesystem::exists(f.state.reportsFolder / "Board1_1.txt"));
+        QVERIFY(f.click("cmdReturn"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+        QCOMPARE(f.settings.get("RWT", "Scoring", "NoTrailZeros", ""), std::string("1"));
+    }
+
+    void fixedDatums()
+    {
+        test::ScreenFixture f;
+        addTravellers(f, 5);
+        QVERIFY(f.nav->store().loadNewEvent(1));
+        f.nav->showEventDetails();
+        QVERIFY(f.click("cmdFixedDatums"));
+        auto* datums = f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
+        QVERIFY(datums);
+        auto* grid = datums->findChild<QTableWidget*>("grdDatum");
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(datums->findChild<QComboBox*>("cboSession")->currentText(), QStringLiteral("Session 1"));
+
+        // Typed into the cell as the scorer would: "25" is refused and cleared,
+        // Enter keeps a value and goes down a row.
+        auto typeCell = [grid](int row, const char* text) {
+            grid->setCurrentCell(row, 1);
+            grid->editItem(grid->item(row, 1));
+            QLineEdit* editor = nullptr;
+            for (auto* e : grid->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(text));
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        typeCell(0, "25");
+        QCOMPARE(f.ui.warned.back(), std::string("Invalid Datum"));
+        QCOMPARE(grid->item(0, 1)->text(), QString());
+        typeCell(2, "110");
+        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("110"));
+        QCOMPARE(grid->currentRow(), 3);
+        grid->item(2, 1)->setText(QString());
+        grid->item(0, 1)->setText(QStringLiteral("abc"));
+        QCOMPARE(f.ui.warned.back(), std::string("abc is a Non-Numeric Entry"));
+        grid->item(0, 1)->setText(QStringLiteral("630"));
+        grid->item(1, 1)->setText(QStringLiteral("-420"));
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(datums->findChild<QPushButton*>("cmdNegate"));
+        datums->findChild<QPushButton*>("cmdNegate")->click();
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("-630"));
+        QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("0"));
+        datums->findChild<QPushButton*>("cmdOK")->click();
+        auto rec = f.stored(1);
+        QCOMPARE(rec.datumNS[1], 630);
+        QCOMPARE(rec.datumEW[1], -630);
+        QCOMPARE(rec.datumEW[2], 420);
+        QVERIFY(f.find<QCheckBox>("chkFixedDatum")->isChecked());
+
+        // Cleared and confirmed: the stored datums go too.
+        QVERIFY(f.click("cmdFixedDatums"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        datums = f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
+        QVERIFY(datums);
+        QCOMPARE(datums->findChild<QTableWidget*>("grdDatum")->item(0, 1)->text(), QStringLiteral("630"));
+        f.ui.answers = {shell::Answer::Yes};
+        datums->findChild<QPushButton*>("cmdClearGrid")->click();
+        QCOMPARE(f.ui.questions.back(), std::string("Clear all the grid entries for this Session?"));
+        datums->findChild<QPushButton*>("cmdOK")->click();
+        rec = f.stored(1);
+        QCOMPARE(rec.datumNS[1], 0);
+        QCOMPARE(rec.datumEW[1], 0);
+
+        // Escape asks before the changes are dropped.
+        QVERIFY(f.click("cmdFixedDatums"));
+        datums = f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
+        datums->findChild<QTableWidget*>("grdDatum")->item(0, 1)->setText(QStringLiteral("400"));
+        f.ui.answers = {shell::Answer::No};
+        QTest::keyClick(datums, Qt::Key_Escape);
+        QVERIFY(datums->isVisible());
+        QCOMPARE(f.ui.questions.back(), std::string("Confirm you wish to Cancel... All changes will be lost ?"));
+        f.ui.answers = {shell::Answer::Yes};
+        datums->findChild<QPushButton*>("cmdCancel")->click();
+        QVERIFY(!datums->isVisible());
+        QCOMPARE(f.stored(1).datumNS[1], 0);
+    }
+};
+
+QTEST_MAIN(ScoreEntryScreenTest)
+#include "score_entry_screen_test.moc"

@@ -1,0 +1,105 @@
+// The ranking list, travellers and score cards of two small events in every
+// writer mode, written through the command line and compared with the
+// reference files in tests/reports/data/.
+
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each case has its own data folder, so cases may run in parallel and the
+// printed command still works after the run.
+struct Fixture {
+    fs::path root;
+    explicit Fixture(const std::string& name) : root(fs::current_path() / "reports-fixture" / name)
+    {
+        fs::remove_all(root);
+        dormica::test::writeReportFixture(root / "data");
+    }
+    std::string command(const std::string& args, const fs::path& out) const
+    {
+        return std::string(DORMICA_CLI) + " --data '" + (root / "data").string() + "' --config '" +
+               (root / "cfg").string() + "' report " + args + " --printed '20:00:00 08/12/2026' --out '" +
+               out.string() + "'";
+    }
+};
+
+struct Case {
+    const char* file;
+    const char* args;
+};
+
+class ReportGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReportGolden, MatchesReference)
+{
+    const Case c = GetParam();
+    const Fixture fixture(c.file);
+    const fs::path reference = fs::path(DORMICA_TEST_DATA) / "reports" / "data" / c.file;
+    const fs::path out = fixture.root / c.file;
+    const std::string cmd = fixture.command(c.args, out);
+    ASSERT_EQ(std::system((cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
+    if (!fs::exists(reference))
+        FAIL() << "No reference " << reference << "; make it with:\n  " << fixture.command(c.args, reference);
+    const std::string want = readAll(reference), got = readAll(out);
+    if (want == got)
+        return;
+    std::istringstream a(want), b(got);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb)
+            break;
+        ASSERT_EQ(la, lb) << c.file << " line " << n << "\n(re-make with: " << fixture.command(c.args, reference)
+                          << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportGolden,
+    ::testing::Values(Case{"howell_ranks.txt", "ranks 1 --format txt"}, Case{"howell_ranks.csv", "ranks 1 --format csv"},
+                      Case{"howell_ranks.htm", "ranks 1 --format html"},
+                      Case{"howell_travellers.txt", "travellers 1 --format txt"},
+                      Case{"howell_travellers.csv", "travellers 1 --format csv"},
+                      Case{"howell_travellers.htm", "travellers 1 --format html"},
+                      Case{"howell_scorecards.txt", "scorecards 1 --format txt"},
+                      Case{"howell_scorecards.csv", "scorecards 1 --format csv"},
+                      Case{"howell_scorecards.htm", "scorecards 1 --format html"},
+                      Case{"howell_scorecards_expanded.txt", "scorecards 1 --format txt --expanded"},
+                      Case{"howell_scorecards_expanded.htm", "scorecards 1 --format html --expanded"},
+                      Case{"howell_scorecards_condensed.txt", "scorecards 1 --format txt --condensed"},
+                      Case{"mitchell_ranks.txt", "ranks 2 --format txt"},
+                      Case{"mitchell_ranks.csv", "ranks 2 --format csv"},
+                      Case{"mitchell_ranks.htm", "ranks 2 --format html"},
+                      Case{"mitchell_travellers.txt", "travellers 2 --format txt"},
+                      Case{"mitchell_travellers.csv", "travellers 2 --format csv"},
+                      Case{"mitchell_travellers.htm", "travellers 2 --format html"},
+                      Case{"mitchell_scorecards.txt", "scorecards 2 --format txt"},
+                      Case{"mitchell_scorecards.csv", "scorecards 2 --format csv"},
+                      Case{"mitchell_scorecards.htm", "scorecards 2 --format html"}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        for (char& ch : n)
+            if (ch == '.')
+                ch = '_';
+        return n;
+    });
+
+} // namespace
