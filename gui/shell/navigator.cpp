@@ -11,6 +11,7 @@
 
 #include "scoring/score_entry_screen.h"
 #include "movements/movement_screen.h"
+#include "reports/reports_screen.h"
 
 #include "shell/backup.h"
 #include "shell/helpers.h"
@@ -113,6 +114,15 @@ void Navigator::showLinks()
         return;
     }
     switchTo(new LinksScreen(*this));
+}
+
+void Navigator::showReports()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new ReportsScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)
