@@ -36,21 +36,6 @@ struct ReportArgs {
     bool linePrint = false;
 };
 
-reports::HtmlStyle styleOf(const Context& ctx)
-{
-    reports::HtmlStyle s;
-    s.tableColour = ctx.state.htmTable;
-    s.rowColour = ctx.state.htmRow;
-    s.colColour = ctx.state.htmCol;
-    s.backColour = ctx.state.htmBgd;
-    const auto& st = *ctx.settings;
-    s.ranksFont = st.get("RWT", "Printer", "HTMRanksFont", "Arial");
-    s.ranksFontSize = st.getIntInRange("RWT", "Printer", "HTMRanksFontSize", 11, 4, 72);
-    s.normalFont = st.get("RWT", "Printer", "HTMNormalFont", "Arial");
-    s.normalFontSize = st.getIntInRange("RWT", "Printer", "HTMNormalFontSize", 11, 4, 72);
-    return s;
-}
-
 int run(const ReportArgs& a, const GlobalOptions& options)
 {
     auto ctx = startContext(options);
@@ -80,7 +65,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         stamp.time = a.printed.substr(0, space);
         stamp.date = space == std::string::npos ? "" : a.printed.substr(space + 1);
     }
-    const auto style = styleOf(*ctx);
+    const auto style = reports::htmlStyle(ctx->state, *ctx->settings);
     const bool linePrint = a.linePrint;
     reports::ReportNotes notes;
     std::string bytes;

@@ -56,6 +56,20 @@ PrintValues printValues(const platform::SettingsStore& settings, ReportKind kind
     return v;
 }
 
+HtmlStyle htmlStyle(const shell::ShellState& state, const platform::SettingsStore& settings)
+{
+    HtmlStyle s;
+    s.tableColour = state.htmTable;
+    s.rowColour = state.htmRow;
+    s.colColour = state.htmCol;
+    s.backColour = state.htmBgd;
+    s.ranksFont = settings.get("RWT", "Printer", "HTMRanksFont", "Arial");
+    s.ranksFontSize = settings.getIntInRange("RWT", "Printer", "HTMRanksFontSize", 11, 4, 72);
+    s.normalFont = settings.get("RWT", "Printer", "HTMNormalFont", "Arial");
+    s.normalFontSize = settings.getIntInRange("RWT", "Printer", "HTMNormalFontSize", 11, 4, 72);
+    return s;
+}
+
 std::string fileDate(std::string_view date)
 {
     auto digits = [&](std::size_t from, std::size_t n) {

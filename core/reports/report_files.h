@@ -5,6 +5,8 @@
 
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "reports/report_writer.h"
+#include "shell/shell_state.h"
 
 #include <filesystem>
 #include <string>
@@ -46,6 +48,9 @@ struct PrintValues {
 };
 // The kind's stored print settings ("KX"/"Printer"); Club Print is fixed.
 PrintValues printValues(const platform::SettingsStore& settings, ReportKind kind);
+
+// The HTML colours loaded at start-up and the table fonts, read now ("RWT"/"Printer").
+HtmlStyle htmlStyle(const shell::ShellState& state, const platform::SettingsStore& settings);
 
 // The event date dd/mm/yyyy as "yyyy-mm-dd", or "0000-00-00" when it is not a
 // valid date of that form, so that no separator of the date reaches a file name.

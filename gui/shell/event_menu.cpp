@@ -63,6 +63,8 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showMovementScreen(); });
         else if (QLatin1String(e.name) == QLatin1String("cmdProperties"))
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showProperties(); });
+        else if (QLatin1String(e.name) == QLatin1String("cmdReports"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showReports(); });
         else if (QLatin1String(e.name) == QLatin1String("cmdMultiSessionLinks"))
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showLinks(); });
         else

@@ -14,6 +14,7 @@
 
 #include "scoring/score_entry_screen.h"
 #include "movements/movement_screen.h"
+#include "reports/reports_screen.h"
 
 #include "platform/files.h"
 #include "shell/backup.h"
@@ -179,6 +180,15 @@ void Navigator::showLinks()
         return;
     }
     switchTo(new LinksScreen(*this));
+}
+
+void Navigator::showReports()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new ReportsScreen(*this));
 }
 
 void Navigator::notAvailable(const QString& caption)

@@ -64,6 +64,8 @@ public:
     void showMovementScreen();
     void showProperties();
     void showLinks();
+    // The Reports screen ("Print Menu") for an event with a movement.
+    void showReports();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 

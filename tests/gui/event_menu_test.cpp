@@ -48,8 +48,12 @@ private slots:
         f.addEvent(1, "Monday Pairs", "06/01/2025");
         QVERIFY(f.nav->store().loadNewEvent(1));
         f.nav->showEventMenu();
+        QVERIFY(f.click("cmdBridgemate"));
+        QCOMPARE(f.ui.informed.back(), std::string("Bridgemate Scoring is not available yet."));
         QVERIFY(f.click("cmdReports"));
-        QCOMPARE(f.ui.informed.back(), std::string("Reports is not available yet."));
+        QCOMPARE(f.screenName(), QStringLiteral("frmReports"));
+        QVERIFY(f.click("cmdReturn"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
         QVERIFY(f.click("cmdEventDetails"));
         QCOMPARE(f.screenName(), QStringLiteral("frmEventDetails"));
         QVERIFY(f.click("cmdCancel"));

@@ -1,0 +1,158 @@
+#include "report_browser.h"
+
+#include "shell/controls.h"
+#include "shell/message_box_interaction.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dormica::gui {
+
+namespace {
+
+// Zoom steps around the written size, in points added to the viewer's font.
+constexpr int kStepPoints = 2;
+
+} // namespace
+
+SealedTextBrowser::SealedTextBrowser(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+}
+
+QVariant SealedTextBrowser::loadResource(int /*type*/, const QUrl& /*name*/)
+{
+    return {};
+}
+
+ReportBrowser::ReportBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* save = namedButton(this, "cmdSave", QStringLiteral("Save"));
+    auto* preview = namedButton(this, "cmdPrintPreview", QStringLiteral("Print Preview"));
+    auto* printButton = namedButton(this, "cmdPrint", QStringLiteral("Print"));
+    m_fontSize = namedComboBox(this, "cboFontSize");
+    m_fontSize->addItems({QStringLiteral("Smallest"), QStringLiteral("Small"), QStringLiteral("Medium"),
+                          QStringLiteral("Large"), QStringLiteral("Largest")});
+    m_fontSize->setCurrentIndex(kMediumStep);
+    bar->addWidget(save);
+    bar->addWidget(preview);
+    bar->addWidget(printButton);
+    bar->addStretch(1);
+    bar->addWidget(new QLabel(QStringLiteral("Font Size"), this));
+    bar->addWidget(m_fontSize);
+    layout->addLayout(bar);
+    m_view = new SealedTextBrowser(this);
+    m_view->setObjectName(QStringLiteral("txtBrowser"));
+    layout->addWidget(m_view, 1);
+    connect(save, &QPushButton::clicked, this, &ReportBrowser::save);
+    connect(preview, &QPushButton::clicked, this, &ReportBrowser::printPreview);
+    connect(printButton, &QPushButton::clicked, this, &ReportBrowser::print);
+    connect(m_fontSize, &QComboBox::currentIndexChanged, this, &ReportBrowser::setFontStep);
+    m_chooser = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save"), proposed);
+    };
+    resize(900, 640);
+}
+
+bool ReportBrowser::showReport(const std::filesystem::path& file, bool html, const QFont& fixedFont)
+{
+    auto bytes = platform::readFile(file);
+    if (!bytes)
+        return false;
+    m_file = file;
+    const QString text = fromCore(*bytes);
+    // The zoom belongs to the page shown: a new report starts at the written size.
+    m_view->zoomOut(kStepPoints * (m_step - kMediumStep));
+    m_step = kMediumStep;
+    m_fontSize->blockSignals(true);
+    m_fontSize->setCurrentIndex(kMediumStep);
+    m_fontSize->blockSignals(false);
+    if (html) {
+        m_view->setFont(QFont());
+        m_view->setHtml(text);
+    } else {
+        m_view->setFont(fixedFont);
+        m_view->setLineWrapMode(QTextEdit::NoWrap);
+        m_view->setPlainText(text);
+    }
+    if (html)
+        m_view->setLineWrapMode(QTextEdit::WidgetWidth);
+    setWindowTitle(QString::fromStdString(file.string()));
+    return true;
+}
+
+void ReportBrowser::setFontStep(int step)
+{
+    step = std::clamp(step, 0, 4);
+    m_view->zoomIn(kStepPoints * (step - m_step));
+    m_step = step;
+    if (m_fontSize->currentIndex() != step)
+        m_fontSize->setCurrentIndex(step);
+}
+
+bool ReportBrowser::saveAs(const QString& target)
+{
+    auto bytes = platform::readFile(m_file);
+    if (!bytes)
+        return false;
+    return static_cast<bool>(platform::writeFileAtomic(std::filesystem::path(target.toStdString()), *bytes));
+}
+
+void ReportBrowser::save()
+{
+    if (m_file.empty())
+        return;
+    const QString target = m_chooser(QString::fromStdString(m_file.string()));
+    if (!target.isEmpty() && !saveAs(target))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Could not save ") + target);
+}
+
+void ReportBrowser::printOn(QPrinter* printer) const
+{
+    m_view->document()->print(printer);
+}
+
+void ReportBrowser::printPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &ReportBrowser::printOn);
+    dialog.exec();
+}
+
+void ReportBrowser::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(&printer);
+}
+
+ReportBrowser* reportBrowser()
+{
+    static QPointer<ReportBrowser> window;
+    if (!window)
+        window = new ReportBrowser;
+    return window;
+}
+
+} // namespace dormica::gui

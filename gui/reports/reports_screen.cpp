@@ -1,0 +1,518 @@
+#include "reports_screen.h"
+
+#include "report_browser.h"
+
+#include "shell/controls.h"
+#include "shell/message_box_interaction.h"
+#include "shell/navigator.h"
+
+#include "platform/files.h"
+#include "reports/pdf_writer.h"
+#include "reports/ranks_report.h"
+#include "reports/report_files.h"
+#include "reports/scorecards_report.h"
+#include "reports/travellers_report.h"
+#include "scoring/score_code.h"
+#include "shell/helpers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace dormica::gui {
+
+namespace {
+
+constexpr const char* kResults = "Results";
+
+// Check boxes whose state is kept in the settings ("KX"/"Results", key = the box's name).
+struct Saved {
+    const char* name;
+    int byDefault;
+};
+constexpr Saved kSaved[] = {
+    {"chkRKHandicaps", 0},        {"chkRKMasterpoints", 0}, {"chkRKRoundMatchScores", 0}, {"chkRKNBONumbers", 0},
+    {"chkRKPairMatchScores", 0},  {"chkRKPrizes", 0},       {"chkRKSection", 0},          {"chkRKWinDraw", 0},
+    {"chkSCCondensed", 0},        {"chkSCExpanded", 0},     {"chkTRExpanded", 0},         {"chkTRGroupSections", 0},
+    {"chkTRHandRecords", 0},      {"chkTROppNames", 0},     {"chkTRPlayOrder", 0},        {"chkTRSuitOrder", 0},
+};
+
+// Choices that last only while the program runs.
+struct RunChoices {
+    QString printTo = QStringLiteral("Notepad ");
+    bool ranksExcAdjust = false;
+    bool cardsExcAdjust = false;
+    bool stratDetail = false;
+    int section = 0;
+};
+RunChoices& runChoices()
+{
+    static RunChoices choices;
+    return choices;
+}
+
+const QStringList& printToChoices()
+{
+    static const QStringList list = {QStringLiteral("Notepad "), QStringLiteral("Web Table"),
+                                     QStringLiteral("Web Text"), QStringLiteral("CSV File"),
+                                     QStringLiteral("Excel(XLS) File"), QStringLiteral("PDF File")};
+    return list;
+}
+
+bool matchpointMethod(int method)
+{
+    const auto m = scoring::methodFromByte(static_cast<std::uint8_t>(method));
+    return m == scoring::Method::Pairs || m == scoring::Method::USPairs;
+}
+// Cross-IMP and Butler scoring: the match-score and win/draw columns.
+bool crossImpMethod(int method)
+{
+    const auto m = scoring::methodFromByte(static_cast<std::uint8_t>(method));
+    return m != scoring::Method::Pairs && m != scoring::Method::USPairs && m != scoring::Method::Aggregate;
+}
+
+} // namespace
+
+ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigator)
+{
+    setObjectName(QStringLiteral("frmReports"));
+    setWindowTitle(fromCore(navigator.store().eventHeader()));
+    if (auto ev = reports::ReportEvent::open(navigator.store()))
+        m_event.emplace(std::move(*ev));
+    const auto& rec = navigator.store().currentRecord();
+
+    auto* layout = new QGridLayout(this);
+    auto* caption = new QLabel(QStringLiteral("Print Menu"), this);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    caption->setFont(bold);
+    caption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(caption, 0, 0, 1, 3);
+
+    // Which report.
+    auto* kinds = new QGroupBox(QStringLiteral("Report"), this);
+    auto* kindLayout = new QVBoxLayout(kinds);
+    m_ranks = new QRadioButton(QStringLiteral("Ranks"), kinds);
+    m_ranks->setObjectName(QStringLiteral("optRanks"));
+    m_travellers = new QRadioButton(QStringLiteral("Travellers"), kinds);
+    m_travellers->setObjectName(QStringLiteral("optTravellers"));
+    m_scorecards = new QRadioButton(QStringLiteral("Scorecards"), kinds);
+    m_scorecards->setObjectName(QStringLiteral("optScorecards"));
+    for (auto* b : {m_ranks, m_travellers, m_scorecards})
+        kindLayout->addWidget(b);
+    kindLayout->addStretch(1);
+    layout->addWidget(kinds, 1, 0);
+
+    // Where it goes, and for which session and section.
+    auto* where = new QGroupBox(QStringLiteral("Output"), this);
+    auto* whereLayout = new QGridLayout(where);
+    m_printTo = namedComboBox(where, "cboPrintTo");
+    m_printTo->addItems(printToChoices());
+    m_session = namedComboBox(where, "cboSession");
+    m_section = namedComboBox(where, "cboSection");
+    whereLayout->addWidget(new QLabel(QStringLiteral("Print To"), where), 0, 0);
+    whereLayout->addWidget(m_printTo, 0, 1);
+    whereLayout->addWidget(new QLabel(QStringLiteral("Session"), where), 1, 0);
+    whereLayout->addWidget(m_session, 1, 1);
+    whereLayout->addWidget(new QLabel(QStringLiteral("Section"), where), 2, 0);
+    whereLayout->addWidget(m_section, 2, 1);
+    m_boardsBox = new QWidget(where);
+    auto* boards = new QHBoxLayout(m_boardsBox);
+    boards->setContentsMargins(0, 0, 0, 0);
+    m_fromBoard = namedComboBox(m_boardsBox, "cboFromBoard");
+    m_toBoard = namedComboBox(m_boardsBox, "cboToBoard");
+    m_fromBoard->addItem(QStringLiteral("All"));
+    for (int b = 1; b <= 60; ++b) {
+        m_fromBoard->addItem(QString::number(b));
+        m_toBoard->addItem(QString::number(b));
+    }
+    m_toBoard->setCurrentIndex(59);
+    boards->addWidget(new QLabel(QStringLiteral("From Board"), m_boardsBox));
+    boards->addWidget(m_fromBoard);
+    boards->addWidget(new QLabel(QStringLiteral("To Board"), m_boardsBox));
+    boards->addWidget(m_toBoard);
+    whereLayout->addWidget(m_boardsBox, 3, 0, 1, 2);
+    m_pairBox = new QWidget(where);
+    auto* pairRow = new QHBoxLayout(m_pairBox);
+    pairRow->setContentsMargins(0, 0, 0, 0);
+    m_pair = namedComboBox(m_pairBox, "cboPair");
+    pairRow->addWidget(new QLabel(QStringLiteral("Pair"), m_pairBox));
+    pairRow->addWidget(m_pair, 1);
+    whereLayout->addWidget(m_pairBox, 4, 0, 1, 2);
+    whereLayout->setRowStretch(5, 1);
+    layout->addWidget(where, 1, 1);
+
+    // The options of each kind; only the chosen kind's are shown.
+    auto* options = new QWidget(this);
+    auto* optionsLayout = new QVBoxLayout(options);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    const int method = rec.scoringMethod;
+    const bool multi = rec.eventType == 10;
+
+    m_ranksBox = optionBox(QStringLiteral("Ranks"), options,
+                           {{"chkRKExcAdjust", "Ranks / Exclude Adjusts"},
+                            {"chkRKFirstNames", "Ranks / First Names only"},
+                            {"chkRKNBONumbers", "Ranks + NBO Numbers"},
+                            {"chkRKPairOrder", "Ranks / Pair Order"},
+                            {"chkRKPrizes", "Ranks + Prizes/Qualifiers"},
+                            {"chkRKSection", "Ranks + Section"},
+                            {"chkRKHandicaps", "Ranks + Handicaps"},
+                            {"chkRKPairMatchScores", "Ranks + MatchScores by Pair "},
+                            {"chkRKRoundMatchScores", "Ranks + MatchScores by Round (per Session)"},
+                            {"chkRKWinDraw", "Ranks + Win/Draws"},
+                            {"chkRKSessionTotals", "Ranks + Session Totals"},
+                            {"chkRKStratDetail", "Ranks + Stratified Awards"},
+                            {"chkRKMasterpoints", "Ranks + Masterpoints"}});
+    auto* rk = static_cast<QVBoxLayout*>(m_ranksBox->layout());
+    auto* boxes = new QGridLayout;
+    m_category = new QLineEdit(m_ranksBox);
+    m_category->setObjectName(QStringLiteral("txtCategory"));
+    m_category->setMaxLength(4);
+    m_note = new QLineEdit(fromCore(rec.note.trimmed()), m_ranksBox);
+    m_note->setObjectName(QStringLiteral("txtRanksNote"));
+    m_note->setMaxLength(54);
+    boxes->addWidget(new QLabel(QStringLiteral("Category"), m_ranksBox), 0, 0);
+    boxes->addWidget(m_category, 0, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Ranks Note"), m_ranksBox), 1, 0);
+    boxes->addWidget(m_note, 1, 1);
+    rk->addLayout(boxes);
+    // Options that mean nothing for this event are not offered (and not used).
+    m_options["chkRKHandicaps"]->setVisible(matchpointMethod(method));
+    for (const char* name : {"chkRKPairMatchScores", "chkRKRoundMatchScores", "chkRKWinDraw"})
+        m_options[name]->setVisible(crossImpMethod(method));
+    m_options["chkRKSessionTotals"]->setVisible(multi);
+    m_options["chkRKStratDetail"]->setVisible(rec.stratified != 0);
+    // No masterpoint awards exist yet, so the column would stay empty.
+    m_options["chkRKMasterpoints"]->setVisible(false);
+    optionsLayout->addWidget(m_ranksBox);
+
+    m_travellersBox = optionBox(QStringLiteral("Travellers"), options,
+                                {{"chkTRExpanded", "Travellers + Contracts Info"},
+                                 {"chkTROppNames", "Travellers + Opp Names"},
+                                 {"chkTRSuitOrder", "Travellers / Suit-Declarer Order "},
+                                 {"chkTRPlayOrder", "Travellers / Play Order "},
+                                 {"chkTRHandRecords", "Travellers + Hand Records"},
+                                 {"chkTRGroupSections", "Travellers / Group Sections"}});
+    optionsLayout->addWidget(m_travellersBox);
+    m_cardsBox = optionBox(QStringLiteral("Scorecards"), options,
+                           {{"chkSCExpanded", "Scorecards Expanded"},
+                            {"chkSCCondensed", "Scorecards Condensed"},
+                            {"chkSCExcAdjust", "Scorecards / Exclude Adjusts"}});
+    optionsLayout->addWidget(m_cardsBox);
+    optionsLayout->addStretch(1);
+    layout->addWidget(options, 1, 2, 2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_display = namedButton(this, "cmdDisplay", QStringLiteral("Display On Screen"));
+    auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
+    buttons->addWidget(m_display);
+    buttons->addStretch(1);
+    buttons->addWidget(back);
+    layout->addLayout(buttons, 3, 0, 1, 3);
+    layout->setRowStretch(2, 1);
+
+    // Sessions: "All" and each session of a multi-session event, else the event's own.
+    if (multi) {
+        m_session->addItem(QStringLiteral("All"));
+        for (int s = 1; s <= rec.highSessNo; ++s)
+            m_session->addItem(QString::number(s));
+    } else {
+        m_session->addItem(QString::number(rec.sessionNo));
+    }
+    restoreOptions();
+    fillSections();
+    fillPairs();
+    connect(m_session, &QComboBox::currentIndexChanged, this, [this] {
+        fillSections();
+        fillPairs();
+    });
+    connect(m_section, &QComboBox::currentIndexChanged, this, [this] { fillPairs(); });
+    connect(m_ranks, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Ranks); });
+    connect(m_travellers, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Travellers); });
+    connect(m_scorecards, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Scorecards); });
+    connect(m_display, &QPushButton::clicked, this, &ReportsScreen::display);
+    connect(back, &QPushButton::clicked, this, &ReportsScreen::leave);
+    m_opener = [](const std::filesystem::path& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    };
+    m_ranks->setChecked(true);
+    chooseKind(Kind::Ranks);
+    resize(900, 620);
+}
+
+QWidget* ReportsScreen::optionBox(const QString& title, QWidget* parent, std::initializer_list<OptionSpec> options)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(group);
+    for (const auto& o : options) {
+        auto* box = new QCheckBox(QString::fromLatin1(o.caption), group);
+        box->setObjectName(QString::fromLatin1(o.name));
+        m_options[o.name] = box;
+        layout->addWidget(box);
+    }
+    return group;
+}
+
+bool ReportsScreen::checked(const char* name) const
+{
+    const auto it = m_options.find(name);
+    return it != m_options.end() && it->second->isVisibleTo(it->second->parentWidget()) && it->second->isChecked();
+}
+
+void ReportsScreen::chooseKind(Kind kind)
+{
+    m_kind = kind;
+    m_ranksBox->setVisible(kind == Kind::Ranks);
+    m_travellersBox->setVisible(kind == Kind::Travellers);
+    m_cardsBox->setVisible(kind == Kind::Scorecards);
+    m_boardsBox->setVisible(kind != Kind::Ranks);
+    m_pairBox->setVisible(kind == Kind::Scorecards);
+}
+
+void ReportsScreen::fillSections()
+{
+    const int keep = m_section->count() ? m_section->currentIndex() : runChoices().section;
+    m_section->blockSignals(true);
+    m_section->clear();
+    m_section->addItem(QStringLiteral("All"));
+    if (m_event) {
+        const int session = m_event->multiSession() ? m_session->currentIndex() : 0;
+        for (const auto& s : m_event->sections(session == 0 && m_event->multiSession() ? 1 : session))
+            m_section->addItem(fromCore(s.name));
+    }
+    m_section->setCurrentIndex(keep >= 0 && keep < m_section->count() ? keep : 0);
+    m_section->blockSignals(false);
+}
+
+void ReportsScreen::fillPairs()
+{
+    m_pair->clear();
+    m_pair->addItem(QStringLiteral("All"), 0);
+    if (!m_event)
+        return;
+    const int session = m_event->multiSession() ? std::max(1, m_session->currentIndex()) : 0;
+    const int wanted = m_section->currentIndex();
+    for (const auto& s : m_event->sections(session)) {
+        if (wanted > 0 && s.index != wanted)
+            continue;
+        const auto& rec = *s.rec;
+        const bool mitchell = reports::isMitchell(rec);
+        for (int p = 1; p <= rec.numPairs; ++p) {
+            const int overall = m_event->overallPair(s, p);
+            if (overall == 0)
+                continue;
+            QString label = QString::number(p);
+            if (mitchell)
+                label = p <= rec.numTables ? label + QStringLiteral("NS")
+                                           : QString::number(p + rec.ewAdd) + QStringLiteral("EW");
+            if (s.name.size() && m_event->sections(session).size() > 1)
+                label = fromCore(s.name) + QLatin1Char(' ') + label;
+            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(rec, p, 1)) +
+                                QStringLiteral(" & ") + fromCore(reports::playerName(rec, p, 2)),
+                            overall);
+        }
+    }
+}
+
+void ReportsScreen::restoreOptions()
+{
+    auto& settings = m_nav.settings();
+    for (const auto& s : kSaved)
+        m_options[s.name]->setChecked(settings.getFlag(shell::kGroupKX, kResults, s.name, s.byDefault != 0));
+    const auto& run = runChoices();
+    m_options["chkRKExcAdjust"]->setChecked(run.ranksExcAdjust);
+    m_options["chkSCExcAdjust"]->setChecked(run.cardsExcAdjust);
+    m_options["chkRKStratDetail"]->setChecked(run.stratDetail);
+    const int at = m_printTo->findText(run.printTo);
+    m_printTo->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void ReportsScreen::saveOptions()
+{
+    auto& settings = m_nav.settings();
+    for (const auto& s : kSaved)
+        settings.writeInt(shell::kGroupKX, kResults, s.name, m_options[s.name]->isChecked() ? 1 : 0);
+    auto& run = runChoices();
+    run.ranksExcAdjust = m_options["chkRKExcAdjust"]->isChecked();
+    run.cardsExcAdjust = m_options["chkSCExcAdjust"]->isChecked();
+    run.stratDetail = m_options["chkRKStratDetail"]->isChecked();
+    run.printTo = m_printTo->currentText();
+    run.section = m_section->currentIndex();
+}
+
+void ReportsScreen::display()
+{
+    auto& ui = m_nav.ui();
+    if (!m_event) {
+        ui.inform("The event cannot be reported");
+        return;
+    }
+    if (m_kind == Kind::Travellers && m_options["chkTRSuitOrder"]->isChecked() &&
+        m_options["chkTRPlayOrder"]->isChecked()) {
+        ui.inform("Travellers Suit and Play Order cannot both be set");
+        return;
+    }
+    const auto& rec = m_event->event();
+    const int session = m_event->multiSession() ? m_session->currentIndex() : 0;
+    if (m_event->multiSession() && session != 1 && rec.linesSet == 0) {
+        ui.inform("Please set Session Line Movements. Only Session 1 results currently available");
+        return;
+    }
+    m_display->setEnabled(false);
+    const QString printTo = m_printTo->currentText();
+    saveOptions();
+    const bool csv = printTo == QLatin1String("CSV File");
+    const bool html = printTo == QLatin1String("Web Table") || printTo == QLatin1String("Excel(XLS) File");
+    const std::string ext = csv ? ".csv" : printTo == QLatin1String("Web Table") ? ".htm"
+                                       : printTo == QLatin1String("Excel(XLS) File") ? ".xls"
+                                                                                      : ".txt";
+    const reports::Mode mode = html ? reports::Mode::Html : csv ? reports::Mode::Csv : reports::Mode::Text;
+    const auto style = reports::htmlStyle(m_nav.state(), m_nav.settings());
+    const auto stamp = reports::stampNow();
+    const int section = m_section->currentIndex();
+    const int from = m_fromBoard->currentIndex();
+    const int to = m_toBoard->currentIndex() + 1;
+    reports::ReportNotes notes;
+    std::string bytes;
+    reports::ReportKind kind = reports::ReportKind::Ranks;
+    switch (m_kind) {
+    case Kind::Ranks: {
+        reports::RanksOptions o;
+        o.session = session;
+        o.section = section;
+        o.sessionTotals = checked("chkRKSessionTotals");
+        o.excAdjust = checked("chkRKExcAdjust");
+        o.firstNames = checked("chkRKFirstNames");
+        o.handicaps = checked("chkRKHandicaps");
+        o.incSection = checked("chkRKSection");
+        o.nboNumbers = checked("chkRKNBONumbers");
+        o.pairMatchScores = checked("chkRKPairMatchScores");
+        o.pairOrder = checked("chkRKPairOrder");
+        o.prizes = checked("chkRKPrizes");
+        o.roundMatchScores = checked("chkRKRoundMatchScores");
+        o.stratDetail = checked("chkRKStratDetail");
+        o.winDraw = checked("chkRKWinDraw");
+        o.filter = toCore(m_category->text());
+        o.note = toCore(m_note->text().trimmed());
+        bytes = reports::reportRanks(*m_event, o, mode, style, stamp, notes);
+        break;
+    }
+    case Kind::Travellers: {
+        kind = reports::ReportKind::Travellers;
+        reports::TravellersOptions o;
+        o.session = session;
+        o.section = section;
+        o.firstBoard = from;
+        o.lastBoard = to;
+        o.contracts = checked("chkTRExpanded");
+        o.oppNames = checked("chkTROppNames");
+        o.playOrder = checked("chkTRPlayOrder");
+        o.suitOrder = checked("chkTRSuitOrder");
+        o.handRecords = checked("chkTRHandRecords");
+        o.groupSections = checked("chkTRGroupSections");
+        o.dealsFolder = m_nav.state().dataFolder / "Deals";
+        bytes = reports::reportTravellers(*m_event, o, mode, style, stamp, notes);
+        break;
+    }
+    case Kind::Scorecards: {
+        kind = reports::ReportKind::Scorecards;
+        reports::ScorecardsOptions o;
+        o.session = session;
+        o.section = section;
+        o.firstBoard = from;
+        o.lastBoard = to;
+        o.pair = m_pair->currentData().toInt();
+        o.expanded = checked("chkSCExpanded");
+        o.condensed = checked("chkSCCondensed");
+        o.excAdjust = checked("chkSCExcAdjust");
+        bytes = reports::reportScorecards(*m_event, o, mode, style, stamp);
+        break;
+    }
+    }
+    for (const auto& w : notes.warnings)
+        ui.inform(w);
+    const auto file = reports::reportFileName(m_nav.state().reportsFolder, kind, m_event->eventNumber(), ext,
+                                              rec.eventDate.raw());
+    m_lastFile.clear();
+    if (auto w = platform::writeFileAtomic(file, bytes); !w) {
+        ui.inform(w.error().message);
+    } else if (bytes.empty()) {
+        m_lastFile = file;
+        // An empty set of score cards (no pair chosen has results) says nothing.
+        if (kind != reports::ReportKind::Scorecards)
+            ui.inform("No entries in Display File!");
+    } else {
+        m_lastFile = file;
+        handOver(file, printTo);
+    }
+    m_display->setEnabled(true);
+}
+
+void ReportsScreen::handOver(const std::filesystem::path& file, const QString& printTo)
+{
+    auto& settings = m_nav.settings();
+    if (printTo == QLatin1String("CSV File") || printTo == QLatin1String("Excel(XLS) File")) {
+        m_opener(file);
+        return;
+    }
+    if (printTo == QLatin1String("PDF File")) {
+        reports::PdfSettings ps;
+        ps.fontSize = reports::printValues(settings, m_kind == Kind::Ranks ? reports::ReportKind::Ranks
+                                                     : m_kind == Kind::Travellers ? reports::ReportKind::Travellers
+                                                                                  : reports::ReportKind::Scorecards)
+                          .size;
+        const auto target = reports::pdfTargetOf(file);
+        // Only a PDF written now is opened: an older one must never pass for this report.
+        if (auto r = reports::createPdfFile(file, target, ps); !r) {
+            m_nav.ui().inform(r.error().message);
+            return;
+        }
+        m_lastFile = target;
+        m_opener(target);
+        return;
+    }
+    const bool html = printTo == QLatin1String("Web Table");
+    if (html && settings.getInt("RWT", "Admin", "PC Browser", 0) != 0) {
+        if (!m_opener(file))
+            m_nav.ui().inform("No Application associated with given file name extension (" + file.string() + ")");
+        return;
+    }
+    QFont fixed(fromCore(settings.get("RWT", "Printer", "NotePadFont", "Courier New")),
+                settings.getIntInRange("RWT", "Printer", "NotePadFontSize", 10, 4, 72));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    auto* browser = reportBrowser();
+    if (browser->showReport(file, html, fixed)) {
+        browser->show();
+        browser->raise();
+    }
+}
+
+void ReportsScreen::leave()
+{
+    saveOptions();
+    auto& store = m_nav.store();
+    const int slot = store.current();
+    // The ranks note is the event's: typed here, it is kept with the event.
+    const std::string note = toCore(m_note->text().trimmed());
+    if (slot != 0 && note != store.currentRecord().note.trimmed()) {
+        store.currentRecord().note.set(note);
+        if (auto r = store.backupEvent(slot); !r)
+            m_nav.ui().inform(r.error().message);
+    }
+    m_nav.showEventMenu();
+}
+
+} // namespace dormica::gui
