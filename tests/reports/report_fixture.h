@@ -9,6 +9,8 @@
 #include "shell/event_store.h"
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 namespace dormica::test {
 
@@ -103,6 +105,32 @@ inline shell::EventRecord mitchellFixture(int slot)
         for (int k = 1; k <= 2; ++k)
             r.pairNames.at(p, k).set(names[p - 1][k - 1]);
     return r;
+}
+
+// Where a report differs from its reference: the first line (from 1) that
+// differs, with both lines; line 0 when the two are the same line by line.
+struct LineDifference {
+    int line = 0;
+    std::string want, got;
+};
+
+inline LineDifference firstDifference(const std::string& want, const std::string& got)
+{
+    std::istringstream a(want), b(got);
+    LineDifference d;
+    for (int n = 1;; ++n) {
+        const bool ha = static_cast<bool>(std::getline(a, d.want)), hb = static_cast<bool>(std::getline(b, d.got));
+        if (!ha && !hb)
+            return {};
+        if (ha != hb || d.want != d.got) {
+            d.line = n;
+            if (!ha)
+                d.want = "(end of file)";
+            if (!hb)
+                d.got = "(end of file)";
+            return d;
+        }
+    }
 }
 
 // An events file holding the Howell in slot 1 and the Mitchell in slot 2.

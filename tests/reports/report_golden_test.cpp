@@ -4,6 +4,8 @@
 
 #include "report_fixture.h"
 
+#include "platform/ini_settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,6 +34,9 @@ struct Fixture {
     {
         fs::remove_all(root);
         dormica::test::writeReportFixture(root / "data");
+        // Names print as typed ("Proper Case" off), so the characters every format
+        // must escape reach the report exactly as the fixture spells them.
+        dormica::platform::IniSettingsStore(root / "cfg").writeInt("RWT", "Names", "chkConvertPC", 0);
     }
     std::string command(const std::string& args, const fs::path& out) const
     {
@@ -61,15 +66,10 @@ TEST_P(ReportGolden, MatchesReference)
     const std::string want = readAll(reference), got = readAll(out);
     if (want == got)
         return;
-    std::istringstream a(want), b(got);
-    std::string la, lb;
-    for (int n = 1;; ++n) {
-        const bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
-        if (!ha && !hb)
-            break;
-        ASSERT_EQ(la, lb) << c.file << " line " << n << "\n(re-make with: " << fixture.command(c.args, reference)
-                          << ")";
-    }
+    const auto d = dormica::test::firstDifference(want, got);
+    ASSERT_EQ(d.want, d.got) << c.file << " line " << d.line << "\n(re-make with: " << fixture.command(c.args, reference)
+                             << ")";
+    EXPECT_EQ(want, got) << c.file << ": line ends differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
