@@ -293,9 +293,9 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
                 width += 1;
             continue;
         }
-        if (col.left && col.names)
-            w.putHeadLeft(col.head);
-        else if (col.left)
+        // Headings are centred but for the names heading; the section
+        // identifier's cells are left-aligned, its heading is not.
+        if (col.names)
             w.putHeadLeft(col.head);
         else
             w.putHead(col.head);

@@ -133,13 +133,31 @@ inline LineDifference firstDifference(const std::string& want, const std::string
     }
 }
 
-// An events file holding the Howell in slot 1 and the Mitchell in slot 2.
+// The Howell with what the ranking list's optional columns show: a half table
+// (phantom pair), a scorer and a stored ranks note, categories on three pairs,
+// and an adjustment of 0.1 that ties pair 2 with pair 3 on 40%.
+inline shell::EventRecord howellOptionsFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.phantomPair = 1;
+    r.scorer.set("M Reed");
+    r.note.set("Late play");
+    r.category[1].set("W");
+    r.category[2].set("M");
+    r.category[4].set("W");
+    r.adjust[2] = 0.1f;
+    return r;
+}
+
+// An events file holding the Howell in slot 1, the Mitchell in slot 2 and the
+// Howell with the optional columns in slot 3.
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
     shell::EventStore store(dataFolder / "KXEvents.dat");
     (void)store.writeRecord(1, howellFixture(1));
     (void)store.writeRecord(2, mitchellFixture(2));
+    (void)store.writeRecord(3, howellOptionsFixture(3));
 }
 
 } // namespace dormica::test
