@@ -29,11 +29,11 @@ std::string expected(const std::string& file)
 
 const Stamp kStamp{"20:00:00", "08/12/2026", std::string(kProductName) + kVersionText};
 
-std::string ranks(const shell::EventStore& store, const RanksOptions& o, ReportNotes& notes)
+std::string ranks(const shell::EventStore& store, const RanksOptions& o, ReportNotes& notes, Mode mode = Mode::Text)
 {
     auto ev = ReportEvent::open(store);
     EXPECT_TRUE(ev);
-    return ev ? reportRanks(*ev, o, Mode::Text, {}, kStamp, notes) : std::string();
+    return ev ? reportRanks(*ev, o, mode, {}, kStamp, notes) : std::string();
 }
 
 void expectSameLines(const std::string& want, const std::string& got, const std::string& file)
@@ -47,6 +47,7 @@ struct Case {
     const char* file;
     int session;
     bool sessionTotals;
+    Mode mode = Mode::Text;
 };
 
 } // namespace
@@ -54,6 +55,7 @@ struct Case {
 TEST(MultiSessionRanks, MatchesReference)
 {
     for (const Case c : {Case{"multi_ranks.txt", 0, false}, Case{"multi_ranks_sessions.txt", 0, true},
+                         Case{"multi_ranks_sessions.htm", 0, true, Mode::Html},
                          Case{"multi_ranks_session2.txt", 2, false}}) {
         test::MultiSessionReport m;
         ASSERT_TRUE(m.ready);
@@ -61,7 +63,7 @@ TEST(MultiSessionRanks, MatchesReference)
         o.session = c.session;
         o.sessionTotals = c.sessionTotals;
         ReportNotes notes;
-        expectSameLines(expected(c.file), ranks(m.store, o, notes), c.file);
+        expectSameLines(expected(c.file), ranks(m.store, o, notes, c.mode), c.file);
         EXPECT_TRUE(notes.warnings.empty());
     }
 }
