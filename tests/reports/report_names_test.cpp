@@ -12,25 +12,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 using namespace dormica;
 using namespace dormica::reports;
 
+namespace {
+
+// A data folder whose player database knows two members, and the Howell with
+// their membership numbers typed for pair 1.
+struct MemberNumbers : test::Players {
+    shell::EventStore store{dir / "KXEvents.dat"};
+
+    MemberNumbers()
+    {
+        add("Ann", "Smith", "12345");
+        add("Bob", "Jones", "24680");
+        auto howell = test::howellFixture(1);
+        howell.pairNames.at(1, 1).set("12345");
+        howell.pairNames.at(1, 2).set("24680");
+        EXPECT_TRUE(store.writeRecord(1, howell));
+        EXPECT_TRUE(store.loadNewEvent(1));
+    }
+};
+
+} // namespace
+
 TEST(ReportNames, MembershipNumbersPrintTheMembers)
 {
-    test::Players players;
-    players.add("Ann", "Smith", "12345");
-    players.add("Bob", "Jones", "24680");
+    MemberNumbers m;
     platform::MemorySettingsStore settings;
-    players::NameResolver resolver(players.db, settings, players.dir.path(), "ZRA");
+    players::NameResolver resolver(m.db, settings, m.dir.path(), "ZRA");
 
-    shell::EventStore store(players.dir / "KXEvents.dat");
-    auto howell = test::howellFixture(1);
-    howell.pairNames.at(1, 1).set("12345");
-    howell.pairNames.at(1, 2).set("24680");
-    ASSERT_TRUE(store.writeRecord(1, howell));
-    ASSERT_TRUE(store.loadNewEvent(1));
-
-    auto resolved = ReportEvent::open(store, &resolver);
+    auto resolved = ReportEvent::open(m.store, &resolver);
     ASSERT_TRUE(resolved);
     ReportNotes notes;
     const std::string ranks = reportRanks(*resolved, {}, Mode::Text, {}, {}, notes);
@@ -44,7 +60,25 @@ TEST(ReportNames, MembershipNumbersPrintTheMembers)
     EXPECT_NE(reportScorecards(*resolved, {}, Mode::Text, {}, {}).find("ANN SMITH & BOB JONES"), std::string::npos);
 
     // Without the player database the entries print as typed.
-    auto typed = ReportEvent::open(store);
+    auto typed = ReportEvent::open(m.store);
     ASSERT_TRUE(typed);
     EXPECT_NE(reportRanks(*typed, {}, Mode::Text, {}, {}, notes).find(" 12345 & 24680 "), std::string::npos);
+}
+
+// The command line opens the data folder's player database for every report.
+TEST(ReportNames, CommandLineResolvesThroughTheDataFolder)
+{
+    MemberNumbers m;
+    for (const std::string kind : {"ranks", "scorecards"}) {
+        const auto out = m.dir / (kind + ".txt");
+        const std::string cmd = std::string(DORMICA_CLI) + " --data '" + m.dir.path().string() + "' --config '" +
+                                (m.dir / "cfg").string() + "' report " + kind + " 1 --out '" + out.string() +
+                                "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(kind == "ranks" ? "Ann Smith & Bob Jones" : "ANN SMITH & BOB JONES"), std::string::npos)
+            << kind << ":\n"
+            << text;
+    }
 }
