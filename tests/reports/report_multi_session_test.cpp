@@ -86,9 +86,7 @@ TEST(MultiSessionRanks, InSectionLeavesTheOpenEventAlone)
     ReportNotes notes;
     const std::string text = ranks(m.store, o, notes);
 
-    EXPECT_NE(text.find("Session 1\n"), std::string::npos);
-    EXPECT_NE(text.find("Session 2\n"), std::string::npos);
-    EXPECT_NE(text.find("Note: Late play on table 3"), std::string::npos);
+    expectSameLines(expected("multi_ranks_insection.txt"), text, "multi_ranks_insection.txt");
     EXPECT_EQ(m.store.current(), m.control);
     EXPECT_TRUE(m.store.sessionNarrowed());
     EXPECT_TRUE(m.store.record(m.control) == before);
