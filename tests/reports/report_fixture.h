@@ -149,8 +149,16 @@ inline shell::EventRecord howellOptionsFixture(int slot)
     return r;
 }
 
-// An events file holding the Howell in slot 1, the Mitchell in slot 2 and the
-// Howell with the optional columns in slot 3.
+// The Howell scored by cross-IMPs (XImpN), for the match-score columns.
+inline shell::EventRecord howellImpsFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 2;
+    return r;
+}
+
+// An events file holding the Howell in slot 1, the Mitchell in slot 2, the
+// Howell with the optional columns in slot 3 and the cross-IMP Howell in slot 4.
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
@@ -158,6 +166,7 @@ inline void writeReportFixture(const std::filesystem::path& dataFolder)
     (void)store.writeRecord(1, howellFixture(1));
     (void)store.writeRecord(2, mitchellFixture(2));
     (void)store.writeRecord(3, howellOptionsFixture(3));
+    (void)store.writeRecord(4, howellImpsFixture(4));
 }
 
 } // namespace dormica::test
