@@ -135,7 +135,8 @@ inline LineDifference firstDifference(const std::string& want, const std::string
 
 // The Howell with what the ranking list's optional columns show: a half table
 // (phantom pair), a scorer and a stored ranks note, categories on three pairs,
-// and an adjustment of 0.1 that ties pair 2 with pair 3 on 40%.
+// an adjustment of 0.1 that ties pair 2 with pair 3 on 40%, and a score of 5
+// carried forward by pair 6.
 inline shell::EventRecord howellOptionsFixture(int slot)
 {
     auto r = howellFixture(slot);
@@ -146,6 +147,7 @@ inline shell::EventRecord howellOptionsFixture(int slot)
     r.category[2].set("M");
     r.category[4].set("W");
     r.adjust[2] = 0.1f;
+    r.carry[6] = 5.0f;
     return r;
 }
 
