@@ -159,8 +159,17 @@ inline shell::EventRecord howellImpsFixture(int slot)
     return r;
 }
 
+// The Howell scored by aggregate: two lists, NS pairs 1-3 and EW pairs 4-6.
+inline shell::EventRecord howellAggregateFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 6;
+    return r;
+}
+
 // An events file holding the Howell in slot 1, the Mitchell in slot 2, the
-// Howell with the optional columns in slot 3 and the cross-IMP Howell in slot 4.
+// Howell with the optional columns in slot 3, the cross-IMP Howell in slot 4
+// and the aggregate Howell in slot 5.
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
@@ -169,6 +178,7 @@ inline void writeReportFixture(const std::filesystem::path& dataFolder)
     (void)store.writeRecord(2, mitchellFixture(2));
     (void)store.writeRecord(3, howellOptionsFixture(3));
     (void)store.writeRecord(4, howellImpsFixture(4));
+    (void)store.writeRecord(5, howellAggregateFixture(5));
 }
 
 } // namespace dormica::test
