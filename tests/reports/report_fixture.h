@@ -167,9 +167,18 @@ inline shell::EventRecord howellAggregateFixture(int slot)
     return r;
 }
 
+// The Howell scored by Butler with factored totals (pairs 1 and 4 play 9
+// boards, the others 10).
+inline shell::EventRecord howellButlerFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 5;
+    return r;
+}
+
 // An events file holding the Howell in slot 1, the Mitchell in slot 2, the
-// Howell with the optional columns in slot 3, the cross-IMP Howell in slot 4
-// and the aggregate Howell in slot 5.
+// Howell with the optional columns in slot 3, the cross-IMP Howell in slot 4,
+// the aggregate Howell in slot 5 and the Butler Howell in slot 6.
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
@@ -179,6 +188,7 @@ inline void writeReportFixture(const std::filesystem::path& dataFolder)
     (void)store.writeRecord(3, howellOptionsFixture(3));
     (void)store.writeRecord(4, howellImpsFixture(4));
     (void)store.writeRecord(5, howellAggregateFixture(5));
+    (void)store.writeRecord(6, howellButlerFixture(6));
 }
 
 } // namespace dormica::test

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"howell_ximp_pairs_ranks.txt", "ranks 4 --format txt --pair-match-scores --win-draw"},
                       Case{"howell_ximp_rounds_ranks.txt", "ranks 4 --format txt --round-match-scores"},
                       Case{"howell_aggregate_ranks.txt", "ranks 5 --format txt"},
+                      Case{"howell_butler_ranks.txt", "ranks 6 --format txt"},
                       Case{"howell_travellers.txt", "travellers 1 --format txt"},
                       Case{"howell_travellers.csv", "travellers 1 --format csv"},
                       Case{"howell_travellers.htm", "travellers 1 --format html"},
