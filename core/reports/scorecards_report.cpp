@@ -63,6 +63,10 @@ BoardData boardData(const CardContext& c, int pair, int b)
         if (const auto* lines = br.linesOf(c.sec.slot)) {
             const auto& lr = lines->lines[at(l)];
             d.pointsValue = ns ? lr.ns : lr.ew;
+            // An artificial score counts in the totals as moved to the pair's own
+            // standing; the card shows what the total counted.
+            if (const auto* counted = c.t.artificialLine(c.sec.slot, b, l))
+                d.pointsValue = ns ? counted->ns : counted->ew;
             d.points = plain2(*d.pointsValue);
         }
         if (tl.contract > 0) {
@@ -76,6 +80,23 @@ BoardData boardData(const CardContext& c, int pair, int b)
         break;
     }
     return d;
+}
+
+// The number a card shows: the entrant's number across the sessions of a
+// multi-session event, else the section's own (EW pairs offset in a Mitchell).
+int printedNumber(const CardContext& c, int p)
+{
+    if (c.ev.multiSession())
+        return c.ev.overallPair(c.sec, p);
+    return isMitchell(*c.sec.rec) ? shell::pairLabelOf(*c.sec.rec, p) : p;
+}
+
+// The rank as a number: a card shows no tie mark.
+std::string rankText(const scoring::Ranking& rk, int ov)
+{
+    if (ov < 1 || ov >= static_cast<int>(rk.rankTied.size()) || rk.rankTied[at(ov)] == 0)
+        return {};
+    return std::to_string(rk.rankTied[at(ov)]);
 }
 
 std::string methodText(Method m, int neubergTop, bool condensed)
@@ -132,7 +153,7 @@ std::string summary(const CardContext& c, int ov, const scoring::Ranking& rk, bo
         s += "  Agg Percent " + rj(fixed2(rk.rankPercent[i]), 6) + "%";
     if (condensed)
         return s;
-    s += "  Session Rank " + lj(scoring::placeText(rk, ov), 3);
+    s += "  Session Rank " + lj(rankText(rk, ov), 3);
     if (c.ev.multiSession() && i < c.overallRank.size())
         s += "  Overall Rank " + lj(std::to_string(c.overallRank[i]), 3);
     return s;
@@ -173,7 +194,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
     const int W = expanded ? 94 : 119;
     const int span = expanded ? 11 : 17;
     const auto& st = w.style();
-    const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : (c.ev.multiSession() ? ov : p);
+    const int number = printedNumber(c, p);
     const std::string title =
         lj(label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(r, p, 1)) + " & " +
                shell::upperAscii(playerName(r, p, 2)),
@@ -249,7 +270,11 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
                 const std::string a = opp ? playerName(r, opp, 1) : "", b = opp ? playerName(r, opp, 2) : "";
                 if (w.html()) {
                     w.putCellRows(" " + rj(plain2(roundTotal(c, round)), 7), rows);
-                    w.putCellLeftRows(Markup{"   " + escapeHtml(a) + "<BR>" + escapeHtml(b)}, rows);
+                    // A round the pair did not play has no opponents to show.
+                    if (opp)
+                        w.putCellLeftRows(Markup{"   " + escapeHtml(a) + "<BR>" + escapeHtml(b)}, rows);
+                    else
+                        w.putCellLeftRows("", rows);
                 } else {
                     w.putCell(" " + rj(plain2(roundTotal(c, round)), 7));
                     w.putCellLeft(opp ? "   " + a + " & " + b : std::string());
@@ -336,7 +361,7 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
             w.endRow();
         };
         textRow([&](int p) {
-            const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : p;
+            const int number = printedNumber(c, p);
             return label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(r, p, 1)) + "-" +
                    shell::upperAscii(playerName(r, p, 2));
         }, true);
@@ -346,7 +371,7 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
         textRow([&](int p) { return summary(c, c.ev.overallPair(c.sec, p), rk, true); }, false);
         textRow([&](int p) {
             const int ov = c.ev.overallPair(c.sec, p);
-            std::string s = "Session Rank " + lj(scoring::placeText(rk, ov), 3);
+            std::string s = "Session Rank " + lj(rankText(rk, ov), 3);
             if (c.ev.multiSession() && at(ov) < c.overallRank.size())
                 s += " Final Rank " + lj(std::to_string(c.overallRank[at(ov)]), 3);
             return s;

@@ -3,6 +3,7 @@
 #include "scoring/board_scorer.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_tables.h"
+#include "scoring/split_scores.h"
 #include "shell/text_format.h"
 
 #include <algorithm>
@@ -95,6 +96,51 @@ int slotCount(const shell::EventRecord& r)
     return slots;
 }
 
+// The weighted scores a director assigned on the boards first..last.
+void printAssignedScores(ReportWriter& w, const shell::EventRecord& r, int first, int last)
+{
+    const auto inRange = [&](const shell::SplitScore& set) {
+        return set.inUse == -1 && set.board >= first && set.board <= last && set.line >= 1 &&
+               set.line <= shell::kMaxLines;
+    };
+    if (!w.html()) {
+        const std::string text = scoring::assignedScoresText(r, first, last);
+        for (std::size_t from = 0; from < text.size();) {
+            const auto end = text.find("\r\n", from);
+            w.line(text.substr(from, end - from));
+            from = end == std::string::npos ? text.size() : end + 2;
+        }
+        return;
+    }
+    if (scoring::splitSetsInUse(r) == 0)
+        return;
+    w.startTable(false);
+    bool heading = false;
+    for (const auto& set : r.splitScores) {
+        if (!inRange(set))
+            continue;
+        if (!heading) {
+            w.startRow(w.style().tableColour);
+            w.putCellLeftSpan("Assigned Scores: ", 6);
+            w.endLine();
+            heading = true;
+        }
+        const auto& tl = r.line(set.board, set.line);
+        w.startDataRow();
+        w.putCell("Board " + std::to_string(set.board));
+        w.putCell("  NS" + std::to_string(tl.nsPair));
+        w.putCell("  EW" + std::to_string(tl.ewPair));
+        for (const auto& part : set.parts)
+            if (part.pct > 0) {
+                w.putCell("  " + std::to_string(part.pct) + "% ");
+                w.putCell("Score = " + std::to_string(part.score));
+                w.putCell(" to " + part.side.trimmed());
+            }
+        w.endLine();
+    }
+    w.line("</TABLE>");
+}
+
 void printTextSection(ReportWriter& w, const Section& s, int first, int last, const TravellersOptions& o)
 {
     const auto& r = *s.sec.rec;
@@ -108,6 +154,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
     const int B = o.oppNames ? 1 : o.contracts ? 2 : 3;
     const int T = o.contracts ? 53 : 34;
     const int blockWidth = T + 1 + (o.oppNames ? 80 : 0);
+    const int cellsPerLine = 6 + (o.contracts ? 3 : 0) + (o.oppNames ? 2 : 0);
     const std::string label = pointsLabel(s.method);
     const bool keepsEW = false;
     for (int v = first; v <= last; v += B) {
@@ -116,11 +163,12 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             if (b > v && w.text())
                 w.raw("     ");
         };
+        // The rule lines frame the travellers in CSV as in text, as every
+        // heading of the writer is framed.
         auto rule = [&] {
-            if (w.csv())
-                return;
             for (int b = v; b <= vl; ++b) {
-                gap(b);
+                if (b > v)
+                    w.raw("     ");
                 w.raw(std::string(at(T), '=') + " ");
             }
             w.endLine();
@@ -146,8 +194,6 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             }
             if (o.contracts)
                 w.putCell(std::string(19, ' '));
-            if (o.oppNames)
-                w.putCell(std::string(80, ' '));
         }
         w.endLine();
         for (int b = v; b <= vl; ++b) {
@@ -165,7 +211,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             w.putHeadNow(rj(label, 8));
             if (o.oppNames) {
                 w.putHeadNow("  NS");
-                w.putHeadNow(std::string(36, ' ') + "EW" + std::string(42, ' '));
+                w.putHeadNow(std::string(36, ' ') + "EW");
             }
         }
         w.endLine();
@@ -180,8 +226,12 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
                 gap(b);
                 const auto& ord = orders[at(b - v)];
                 if (j > static_cast<int>(ord.lines.size())) {
+                    // A blank slot keeps the next board's columns in place.
                     if (w.text())
                         w.raw(std::string(at(blockWidth), ' '));
+                    else
+                        for (int k = 0; k < cellsPerLine; ++k)
+                            w.putCell("");
                     continue;
                 }
                 const int l = ord.lines[at(j) - 1];
@@ -234,6 +284,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
         }
         rule();
     }
+    printAssignedScores(w, r, first, last);
     w.endLine();
 }
 
@@ -253,7 +304,7 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
     for (int b = first; b <= last; ++b) {
         if ((b - first) % R == 0) {
             if (b != first)
-                w.line("</TR></TABLE>");
+                w.line("</TABLE>");
             const int remaining = last - b + 1;
             const std::string width = (R == 1 || remaining >= R) ? "100%"
                                       : remaining == R - 1     ? "66.666666666%"
@@ -275,7 +326,8 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
         w.line("<TR BGCOLOR=\"" + escapeHtml(st.tableColour) + "\"><TH COLSPAN=9 WIDTH='100%'>Board " +
                std::to_string(b) + "&nbsp;" + scoring::vulLong(b) + " Dealer&nbsp;" +
                std::string(1, scoring::dealer(b)) + datum + "</TH></TR>");
-        w.line("<TR><TH COLSPAN=9></TH></TR>");
+        // The deal diagram, when printed, closes this heading cell.
+        w.line("<TR><TH COLSPAN=9>");
         w.startRow(st.colColour);
         w.putTh("NS");
         w.putTh("EW");
@@ -333,9 +385,11 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
             }
             w.line("</TR>");
         }
-        w.line("</TBODY></TABLE></TD>");
+        w.line("</TBODY></TABLE>");
     }
-    w.line("</TR></TABLE>");
+    // Browsers close the grid's open cells and rows themselves.
+    w.line("</TBODY></TABLE>");
+    printAssignedScores(w, r, first, last);
 }
 
 void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& sec,
@@ -355,15 +409,24 @@ void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& s
         printTextSection(w, s, first, last, o);
 }
 
+// The hand-record file of a section: the deals folder and the stored name's
+// last component, whichever separator the events file was written with.
+std::filesystem::path handRecordPath(const std::filesystem::path& dealsFolder, const std::string& stored)
+{
+    const auto cut = stored.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+    if (name.empty() || name == "." || name == "..")
+        return {};
+    return dealsFolder / name;
+}
+
 void checkHandRecords(const ReportSection& sec, const TravellersOptions& o, ReportNotes& notes)
 {
     if (!o.handRecords)
         return;
     // Only the file-name part of the stored name: an imported event must not
     // reach outside the deals folder.
-    const std::string stored = sec.rec->handRecordFile.trimmed();
-    const auto name = std::filesystem::path(stored).filename();
-    if (stored.empty() || name.empty() || !std::filesystem::exists(o.dealsFolder / name))
+    if (!std::filesystem::exists(handRecordPath(o.dealsFolder, sec.rec->handRecordFile.trimmed())))
         notes.warnings.push_back("Warning: No Hand Records imported for Session " + std::to_string(sec.session) +
                                  "?");
 }

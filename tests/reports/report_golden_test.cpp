@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"mitchell_travellers.htm", "travellers 2 --format html"},
                       Case{"mitchell_scorecards.txt", "scorecards 2 --format txt"},
                       Case{"mitchell_scorecards.csv", "scorecards 2 --format csv"},
-                      Case{"mitchell_scorecards.htm", "scorecards 2 --format html"}),
+                      Case{"mitchell_scorecards.htm", "scorecards 2 --format html"},
+                      Case{"mitchell_scorecards_expanded.txt", "scorecards 2 --format txt --expanded"},
+                      Case{"mitchell_scorecards_expanded.htm", "scorecards 2 --format html --expanded"},
+                      Case{"mitchell_scorecards_condensed.txt", "scorecards 2 --format txt --condensed"}),
     [](const auto& info) {
         std::string n = info.param.file;
         for (char& ch : n)

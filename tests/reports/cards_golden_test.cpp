@@ -1,0 +1,135 @@
+// Travellers and score cards beyond the plain fixtures: a weighted score listed
+// under the travellers, the hand-record file looked for by its name alone, and
+// the overall rank on the cards of a multi-session event.
+
+#include "cards_fixture.h"
+
+#include "reports/scorecards_report.h"
+#include "reports/travellers_report.h"
+#include "scoring/score_tables.h"
+#include "shell/event_details.h"
+#include "shell/event_list.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace dormica;
+using namespace dormica::reports;
+namespace fs = std::filesystem;
+
+std::string reference(const std::string& name)
+{
+    std::ifstream in(fs::path(DORMICA_TEST_DATA) / "reports" / "data" / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ReportEvent singleEvent(const shell::EventRecord& rec)
+{
+    scoring::initialiseScores();
+    return ReportEvent::single(rec, 1, shell::reportTitleOf(rec));
+}
+
+TEST(TravellersGolden, AssignedScoresFollowTheTravellers)
+{
+    const auto ev = singleEvent(test::howellWithAssignedScore(1));
+    TravellersOptions o;
+    o.firstBoard = 7;
+    o.lastBoard = 7;
+    ReportNotes notes;
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Text, {}, {}, notes), reference("howell_assigned_travellers.txt"));
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Html, {}, {}, notes), reference("howell_assigned_travellers.htm"));
+    // Outside the range of the ruling nothing is listed; HTML still closes the empty table.
+    o.firstBoard = o.lastBoard = 8;
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Text, {}, {}, notes).find("Assigned"), std::string::npos);
+    const std::string html = reportTravellers(ev, o, Mode::Html, {}, {}, notes);
+    EXPECT_EQ(html.find("Assigned"), std::string::npos);
+    EXPECT_NE(html.find("</TBODY></TABLE>\n<TABLE STYLE=\"font-family:Arial;font-size:11pt\">\n</TABLE>\n"),
+              std::string::npos)
+        << html;
+}
+
+TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
+{
+    test::TempFolder dir;
+    const fs::path deals = dir / "Deals";
+    fs::create_directories(deals);
+    std::ofstream(deals / "hands.pbn") << "[Board \"1\"]\n";
+    std::ofstream(dir / "outside.pbn") << "[Board \"1\"]\n";
+    struct Case {
+        const char* stored;
+        bool warned;
+    };
+    for (const Case c : {Case{"hands.pbn", false}, Case{"../Deals/hands.pbn", false}, Case{"..\\..\\hands.pbn", false},
+                         Case{"../outside.pbn", true}, Case{"..", true}, Case{"", true}}) {
+        auto rec = test::howellFixture(1);
+        rec.handRecordFile.set(c.stored);
+        const auto ev = singleEvent(rec);
+        TravellersOptions o;
+        o.handRecords = true;
+        o.dealsFolder = deals;
+        ReportNotes notes;
+        (void)reportTravellers(ev, o, Mode::Text, {}, {}, notes);
+        EXPECT_EQ(!notes.warnings.empty(), c.warned) << c.stored;
+        if (c.warned && !notes.warnings.empty()) {
+            EXPECT_EQ(notes.warnings.front(), "Warning: No Hand Records imported for Session 1?");
+        }
+    }
+}
+
+// Two sessions of a 2-table Mitchell with the same results, the lines crossed for
+// session 2: every entrant ends on 4 of 8 (all first equal), while in session 2
+// alone entrant 1, sitting EW1, took 1 of 4 and ranks second of the EW pairs.
+TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
+{
+    test::TempFolder dir;
+    shell::EventStore store(dir / "KXEvents.dat");
+    for (int slot = 1; slot <= 2; ++slot) {
+        auto r = shell::newEventRecord(slot, shell::NewEventDefaults{});
+        r.recordNo = static_cast<std::int16_t>(slot);
+        r.eventType = 1;
+        r.sessionNo = static_cast<std::int16_t>(slot);
+        r.numTables = 2;
+        r.numPairs = 4;
+        r.highBoard = 2;
+        r.lowBoard = 1;
+        r.boardsPerSet = 1;
+        r.sectionName.set("A");
+        const int lines[4][4] = {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}};
+        for (const auto& l : lines) {
+            auto& tl = r.line(l[0], ++r.boardPlays[l[0]]);
+            tl.nsPair = static_cast<std::uint8_t>(l[1]);
+            tl.ewPair = static_cast<std::uint8_t>(l[2]);
+            tl.score = static_cast<std::int16_t>(l[3]);
+        }
+        store.record(slot) = r;
+        ASSERT_TRUE(store.backupEvent(slot));
+    }
+    auto index = *shell::EventIndex::build(store);
+    const int control = *shell::combineEvents(store, index, {1, 2}, 10, 2, 2, 4);
+    auto& first = store.record(1);
+    first.linkLines[1] = {1, 1, 2, 2, 1, 2};
+    first.linkLines[2] = {2, 1, 2, 1, 1, 2};
+    first.linesSet = shell::kTrue;
+    ASSERT_TRUE(store.backupEvent(1));
+    ASSERT_TRUE(store.loadNewEvent(control));
+    scoring::initialiseScores();
+    const auto ev = ReportEvent::open(store);
+    ASSERT_TRUE(ev);
+    ScorecardsOptions o;
+    o.session = 2;
+    const std::string text = reportScorecards(*ev, o, Mode::Text, {}, {});
+    const auto card = text.find("EW PAIR 1 ");
+    ASSERT_NE(card, std::string::npos) << text;
+    const auto rank = text.find("Session Rank ", card);
+    ASSERT_NE(rank, std::string::npos) << text;
+    EXPECT_EQ(text.substr(rank, 35), "Session Rank 2    Overall Rank 1  \n") << text;
+}
+
+} // namespace
