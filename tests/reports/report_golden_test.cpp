@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"howell_travellers.txt", "travellers 1 --format txt"},
                       Case{"howell_travellers.csv", "travellers 1 --format csv"},
                       Case{"howell_travellers.htm", "travellers 1 --format html"},
+                      Case{"howell_travellers_oppnames.txt", "travellers 1 --format txt --opp-names"},
+                      Case{"howell_travellers_oppnames.htm", "travellers 1 --format html --opp-names"},
                       Case{"howell_scorecards.txt", "scorecards 1 --format txt"},
                       Case{"howell_scorecards.csv", "scorecards 1 --format csv"},
                       Case{"howell_scorecards.htm", "scorecards 1 --format html"},
