@@ -1,5 +1,8 @@
 #include "reports/travellers_report.h"
 
+#include "interchange/deal_diagram.h"
+#include "interchange/deal_reader.h"
+#include "interchange/deals_folder.h"
 #include "scoring/board_scorer.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_tables.h"
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace dormica::reports {
 
@@ -69,6 +73,7 @@ struct Section {
     const std::vector<scoring::BoardResult>& results;
     int neubergTop;
     Method method;
+    const interchange::HandSet* hands;  // deal diagrams, when printed with this section
 };
 
 const scoring::LineResult* lineResult(const Section& s, int board, int line)
@@ -175,6 +180,16 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
         };
         if (o.linePrint)
             w.putSoftBreak();
+        if (s.hands) {
+            interchange::TextDiagramOptions d;
+            d.firstBoard = v;
+            d.lastBoard = vl;
+            d.boardsPerRow = B;
+            d.wide = o.contracts;  // a board's diagram as wide as its traveller
+            d.commaSeparated = w.csv();
+            for (const auto& line : interchange::dealDiagramText(*s.hands, d))
+                w.line(line);
+        }
         std::vector<LineOrder> orders;
         for (int b = v; b <= vl; ++b)
             orders.push_back(orderLines(r, b, o.playOrder, o.contracts && o.suitOrder));
@@ -328,6 +343,9 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
                std::string(1, scoring::dealer(b)) + datum + "</TH></TR>");
         // The deal diagram, when printed, closes this heading cell.
         w.line("<TR><TH COLSPAN=9>");
+        if (s.hands)
+            for (const auto& line : interchange::dealDiagramHtml(*s.hands, b))
+                w.line(line);
         w.startRow(st.colColour);
         w.putTh("NS");
         w.putTh("EW");
@@ -394,7 +412,7 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
 
 void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& sec,
                   const std::vector<scoring::BoardResult>& results, int neubergTop, int first, int last,
-                  const TravellersOptions& o)
+                  const TravellersOptions& o, const interchange::HandSet* hands)
 {
     first = std::max<int>(first, sec.rec->lowBoard);
     last = std::min<int>(last, sec.rec->highBoard);
@@ -402,33 +420,33 @@ void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& s
     last = std::min(last, shell::kMaxBoards);
     if (first > last)
         return;  // nothing of this section in the range, not even its heading
-    Section s{ev, sec, results, neubergTop, ev.view().method()};
+    Section s{ev, sec, results, neubergTop, ev.view().method(), hands};
     if (w.html())
         printHtmlSection(w, s, first, last, o);
     else
         printTextSection(w, s, first, last, o);
 }
 
-// The hand-record file of a section: the deals folder and the stored name's
-// last component, whichever separator the events file was written with.
-std::filesystem::path handRecordPath(const std::filesystem::path& dealsFolder, const std::string& stored)
-{
-    const auto cut = stored.find_last_of("/\\");
-    const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-    if (name.empty() || name == "." || name == "..")
-        return {};
-    return dealsFolder / name;
-}
-
-void checkHandRecords(const ReportSection& sec, const TravellersOptions& o, ReportNotes& notes)
+// The deals of a section's hand-record file when they are asked for. Only the
+// last part of the stored name counts, whichever separator the events file was
+// written with: an imported event must not reach outside the deals folder.
+std::optional<interchange::HandSet> handRecords(const ReportSection& sec, const TravellersOptions& o,
+                                                ReportNotes& notes)
 {
     if (!o.handRecords)
-        return;
-    // Only the file-name part of the stored name: an imported event must not
-    // reach outside the deals folder.
-    if (!std::filesystem::exists(handRecordPath(o.dealsFolder, sec.rec->handRecordFile.trimmed())))
+        return std::nullopt;
+    const std::string stored = sec.rec->handRecordFile.trimmed();
+    const auto cut = stored.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+    if (!interchange::existingDealFile(o.dealsFolder, name)) {
         notes.warnings.push_back("Warning: No Hand Records imported for Session " + std::to_string(sec.session) +
                                  "?");
+        return std::nullopt;
+    }
+    auto read = interchange::setDeal(o.dealsFolder, name);
+    if (read.error)
+        notes.warnings.push_back(read.error->message);
+    return std::move(read.hands);
 }
 
 } // namespace
@@ -555,17 +573,22 @@ void writeTravellers(ReportWriter& w, const ReportEvent& ev, const TravellersOpt
             for (int b = 1; b <= shell::kMaxBoards; ++b)
                 results.push_back(scorer.setMatchPoints(b));
             const auto secs = ev.sections(scoreSession);
-            if (!secs.empty())
-                checkHandRecords(secs.front(), o, notes);
-            for (int v = first; v <= last; v += step)
+            const auto hands = secs.empty() ? std::nullopt : handRecords(secs.front(), o, notes);
+            for (int v = first; v <= last; v += step) {
+                // Grouped text travellers print the deals once a step, with its first section.
+                bool dealsPrinted = false;
                 for (const auto& sec : secs) {
                     if (o.section > 0 && sec.index != o.section)
                         continue;
                     if (std::max<int>(v, sec.rec->lowBoard) > std::min<int>(std::min(v + step - 1, last), sec.rec->highBoard))
                         continue;
                     breakBefore();
-                    printSection(w, ev, sec, results, scorer.neubergTop(), v, std::min(v + step - 1, last), o);
+                    const bool withDeals = hands && (w.html() || !o.groupSections || !dealsPrinted);
+                    dealsPrinted = true;
+                    printSection(w, ev, sec, results, scorer.neubergTop(), v, std::min(v + step - 1, last), o,
+                                 withDeals ? &*hands : nullptr);
                 }
+            }
         }
     } else {
         for (int s : ev.sessions())
@@ -580,12 +603,12 @@ void writeTravellers(ReportWriter& w, const ReportEvent& ev, const TravellersOpt
                 std::vector<scoring::BoardResult> results;
                 for (int b = 1; b <= shell::kMaxBoards; ++b)
                     results.push_back(scorer.setMatchPoints(b));
-                checkHandRecords(own.front(), o, notes);
+                const auto hands = handRecords(own.front(), o, notes);
                 breakBefore();
                 ReportSection one = own.front();
                 one.session = sec.session;
                 one.index = sec.index;
-                printSection(w, ev, one, results, scorer.neubergTop(), first, last, o);
+                printSection(w, ev, one, results, scorer.neubergTop(), first, last, o, hands ? &*hands : nullptr);
             }
     }
     if (!o.clubPrint) {

@@ -4,6 +4,9 @@
 
 #include "cards_fixture.h"
 
+#include "interchange/deal_diagram.h"
+#include "interchange/deal_reader.h"
+
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
 #include "scoring/score_tables.h"
@@ -55,13 +58,18 @@ TEST(TravellersGolden, AssignedScoresFollowTheTravellers)
         << html;
 }
 
+// Boards 1 to 3, each hand holding one suit.
+const char* const kDeals = "[Board \"1\"]\n[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\n\n"
+                           "[Board \"2\"]\n[Deal \"N:.AKQJT98765432.. AKQJT98765432... ...AKQJT98765432 ..AKQJT98765432.\"]\n\n"
+                           "[Board \"3\"]\n[Deal \"N:..AKQJT98765432. ...AKQJT98765432 AKQJT98765432... .AKQJT98765432..\"]\n";
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
     const fs::path deals = dir / "Deals";
     fs::create_directories(deals);
-    std::ofstream(deals / "hands.pbn") << "[Board \"1\"]\n";
-    std::ofstream(dir / "outside.pbn") << "[Board \"1\"]\n";
+    std::ofstream(deals / "hands.pbn") << kDeals;
+    std::ofstream(dir / "outside.pbn") << kDeals;
     struct Case {
         const char* stored;
         bool warned;
@@ -81,6 +89,43 @@ TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
             EXPECT_EQ(notes.warnings.front(), "Warning: No Hand Records imported for Session 1?");
         }
     }
+}
+
+// The deal diagrams stand before each row of travellers in text, and inside each
+// board's heading cell in HTML.
+TEST(Travellers, DealDiagramsGoWithTheirBoards)
+{
+    test::TempFolder dir;
+    const fs::path deals = dir / "Deals";
+    fs::create_directories(deals);
+    std::ofstream(deals / "hands.pbn") << kDeals;
+    auto rec = test::howellFixture(1);
+    rec.handRecordFile.set("hands.pbn");
+    const auto ev = singleEvent(rec);
+    TravellersOptions o;
+    o.handRecords = true;
+    o.dealsFolder = deals;
+    o.firstBoard = 1;
+    o.lastBoard = 3;
+    ReportNotes notes;
+    const auto hands = interchange::setDeal(deals, "hands.pbn").hands;
+    interchange::TextDiagramOptions d;
+    d.firstBoard = 1;
+    d.lastBoard = 3;
+    std::string diagram;
+    for (const auto& line : interchange::dealDiagramText(hands, d))
+        diagram += line + "\n";
+    const std::string text = reportTravellers(ev, o, Mode::Text, {}, {}, notes);
+    EXPECT_TRUE(notes.warnings.empty());
+    EXPECT_NE(text.find("Neuberg Top = 4\n" + diagram + std::string(34, '=')), std::string::npos) << text;
+
+    o.lastBoard = 1;
+    std::string cell = "<TR><TH COLSPAN=9>\n";
+    for (const auto& line : interchange::dealDiagramHtml(hands, 1))
+        cell += line + "\n";
+    const std::string html = reportTravellers(ev, o, Mode::Html, {}, {}, notes);
+    EXPECT_NE(html.find(cell + "<TR BGCOLOR="), std::string::npos) << html;
+    EXPECT_NE(cell.find("</TH></TR>"), std::string::npos) << cell;
 }
 
 // Two sessions of a 2-table Mitchell with the same results, the lines crossed for
