@@ -91,6 +91,34 @@ int printedNumber(const CardContext& c, int p)
     return isMitchell(*c.sec.rec) ? shell::pairLabelOf(*c.sec.rec, p) : p;
 }
 
+// Where the entrant starts the next session of a multi-session event, from the
+// pair map and the first round of that session's movement:
+// " -> Session 2 start at B TABLE 3 EW". Empty in the last session, and for an
+// entrant the links do not carry on or the movement does not seat.
+std::string nextSessionStart(const CardContext& c, int ov)
+{
+    if (!c.ev.multiSession())
+        return {};
+    const int next = c.sec.session + 1;
+    const auto secs = c.ev.sections(next);
+    if (secs.empty())
+        return {};
+    const auto& map = c.ev.map();
+    const int sessionPair = map.sessionPairOf(next, ov);
+    const int ordinal = map.sectionOrdinal(sessionPair, next);
+    const int pair = map.pairInSection(sessionPair, next);
+    if (sessionPair < 1 || ordinal < 1 || ordinal > static_cast<int>(secs.size()) || pair < 1)
+        return {};
+    const auto& sec = secs[at(ordinal) - 1];
+    const int tables = std::clamp<int>(sec.rec->numTables, 0, shell::kMaxTables);
+    for (int t = 1; t <= tables; ++t)
+        for (int k = 1; k <= 2; ++k)
+            if (sec.rec->movement.at(t, 1, k) == pair)
+                return " -> Session " + std::to_string(next) + " start at " + shell::upperAscii(sec.name) +
+                       " TABLE " + std::to_string(t) + " " + (k == 1 ? "NS" : "EW");
+    return {};
+}
+
 // The rank as a number: a card shows no tie mark.
 std::string rankText(const scoring::Ranking& rk, int ov)
 {
@@ -198,7 +226,8 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
     const std::string title =
         lj(label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(r, p, 1)) + " & " +
                shell::upperAscii(playerName(r, p, 2)),
-           50);
+           50) +
+        nextSessionStart(c, ov);
     const std::string second = c.ev.title() + " Session " + std::to_string(c.sec.session) + "  Section " +
                                lj(c.sec.name, 30);
     w.startTable(false);

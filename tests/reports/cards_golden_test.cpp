@@ -1,6 +1,7 @@
 // Travellers and score cards beyond the plain fixtures: a weighted score listed
 // under the travellers, the hand-record file looked for by its name alone, and
-// the overall rank on the cards of a multi-session event.
+// the overall rank and the next session's seat on the cards of a multi-session
+// event.
 
 #include "cards_fixture.h"
 
@@ -146,6 +147,12 @@ TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
         r.lowBoard = 1;
         r.boardsPerSet = 1;
         r.sectionName.set("A");
+        r.numRounds = 1;
+        for (int t = 1; t <= 2; ++t) {
+            r.movement.at(t, 1, 1) = static_cast<std::uint8_t>(t);
+            r.movement.at(t, 1, 2) = static_cast<std::uint8_t>(2 + t);
+            r.movement.at(t, 1, 3) = static_cast<std::uint8_t>(t);
+        }
         const int lines[4][4] = {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}};
         for (const auto& l : lines) {
             auto& tl = r.line(l[0], ++r.boardPlays[l[0]]);
@@ -175,6 +182,13 @@ TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
     const auto rank = text.find("Session Rank ", card);
     ASSERT_NE(rank, std::string::npos) << text;
     EXPECT_EQ(text.substr(rank, 35), "Session Rank 2    Overall Rank 1  \n") << text;
+
+    // Session 1's card of entrant 1 says where it starts session 2: EW1 at table 1.
+    o.session = 1;
+    const std::string session1 = reportScorecards(*ev, o, Mode::Text, {}, {});
+    const std::string title = "NS PAIR 1  & " + std::string(37, ' ') + " -> Session 2 start at A TABLE 1 EW\n";
+    EXPECT_NE(session1.find(title), std::string::npos) << session1;
+    EXPECT_EQ(text.find(" -> Session"), std::string::npos) << text;
 }
 
 } // namespace
