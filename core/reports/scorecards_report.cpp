@@ -55,7 +55,7 @@ BoardData boardData(const CardContext& c, int pair, int b)
             continue;
         d.dir = ns ? "NS" : "EW";
         d.opponent = ns ? tl.ewPair : tl.nsPair;
-        d.datum = (!ns && br.datumEW != -br.datumNS) ? br.datumEW : br.datumNS;
+        d.datum = (!ns && keepsEwDatums(c.ev)) ? br.datumEW : br.datumNS;
         if (tl.score == scoring::kNoResult)
             break;
         d.played = true;
@@ -337,10 +337,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
             row("Score  ", [](const BoardData& d) { return d.score; });
             if (scoring::isButler(m) || m == Method::Aggregate) {
                 row("NSDatum", [&c](const BoardData& d) { return std::to_string(c.results[at(d.board) - 1].datumNS); });
-                bool keepsEW = false;
-                for (const auto& d : boards)
-                    keepsEW = keepsEW || c.results[at(d.board) - 1].datumEW != -c.results[at(d.board) - 1].datumNS;
-                if (keepsEW)
+                if (keepsEwDatums(c.ev))
                     row("EWDatum",
                         [&c](const BoardData& d) { return std::to_string(c.results[at(d.board) - 1].datumEW); });
             }

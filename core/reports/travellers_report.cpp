@@ -161,7 +161,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
     const int blockWidth = T + 1 + (o.oppNames ? 80 : 0);
     const int cellsPerLine = 6 + (o.contracts ? 3 : 0) + (o.oppNames ? 2 : 0);
     const std::string label = pointsLabel(s.method);
-    const bool keepsEW = false;
+    const bool keepsEW = keepsEwDatums(s.ev);
     for (int v = first; v <= last; v += B) {
         const int vl = std::min(v + B - 1, last);
         auto gap = [&](int b) {
@@ -200,7 +200,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             if (datumMethod(s.method)) {
                 const auto& br = s.results[at(b) - 1];
                 w.putCellSpan(" Datum NS " + lj(std::to_string(br.datumNS), 6), 2);
-                if (keepsEW || br.datumEW != -br.datumNS)
+                if (keepsEW)
                     w.putCell(" EW " + lj(std::to_string(br.datumEW), 6));
                 else
                     w.putCell(std::string(10, ' '));
@@ -335,7 +335,7 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
         std::string datum;
         if (datumMethod(s.method)) {
             datum = " Datm NS " + lj(std::to_string(br.datumNS), 5);
-            if (br.datumEW != -br.datumNS)
+            if (keepsEwDatums(s.ev))
                 datum += " EW " + lj(std::to_string(br.datumEW), 5);
         }
         w.line("<TR BGCOLOR=\"" + escapeHtml(st.tableColour) + "\"><TH COLSPAN=9 WIDTH='100%'>Board " +
