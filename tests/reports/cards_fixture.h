@@ -1,12 +1,14 @@
 #pragma once
-// The Howell of report_fixture.h with a director's ruling on board 7: the line
-// 1 v 4, not played there, is given a weighted score of 50% of +100 and 50% of
-// -200 for both sides, so the travellers list it under "Assigned Scores".
+// Variants of the report fixtures' Howell for the traveller and score-card
+// reference files.
 
 #include "report_fixture.h"
 
 namespace dormica::test {
 
+// A director's ruling on board 7: the line 1 v 4, not played there, is given a
+// weighted score of 50% of +100 and 50% of -200 for both sides, so the
+// travellers list it under "Assigned Scores".
 inline shell::EventRecord howellWithAssignedScore(int slot)
 {
     auto r = howellFixture(slot);
@@ -21,6 +23,14 @@ inline shell::EventRecord howellWithAssignedScore(int slot)
     set.parts[2].pct = 50;
     set.parts[2].score = -200;
     set.parts[2].side.set("Both");
+    return r;
+}
+
+// The same results scored by Butler, not factored (datums formed from the field).
+inline shell::EventRecord howellButler(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 7;
     return r;
 }
 

@@ -64,6 +64,16 @@ const char* const kDeals = "[Board \"1\"]\n[Deal \"N:AKQJT98765432... .AKQJT9876
                            "[Board \"2\"]\n[Deal \"N:.AKQJT98765432.. AKQJT98765432... ...AKQJT98765432 ..AKQJT98765432.\"]\n\n"
                            "[Board \"3\"]\n[Deal \"N:..AKQJT98765432. ...AKQJT98765432 AKQJT98765432... .AKQJT98765432..\"]\n";
 
+TEST(TravellersGolden, ButlerDatumsHeadTheBoards)
+{
+    const auto ev = singleEvent(test::howellButler(1));
+    TravellersOptions o;
+    o.lastBoard = 2;
+    ReportNotes notes;
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Text, {}, {}, notes), reference("howell_butler_travellers.txt"));
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Html, {}, {}, notes), reference("howell_butler_travellers.htm"));
+}
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
