@@ -34,4 +34,15 @@ inline shell::EventRecord howellButler(int slot)
     return r;
 }
 
+// The Butler Howell cut to its first round's boards, 1 and 2, so that its totals
+// are worked by hand in a few lines.
+inline shell::EventRecord howellButlerTwoBoards(int slot)
+{
+    auto r = howellButler(slot);
+    r.highBoard = 2;
+    for (int b = 3; b <= 12; ++b)
+        r.boardPlays[b] = 0;
+    return r;
+}
+
 } // namespace dormica::test

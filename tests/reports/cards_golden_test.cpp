@@ -74,6 +74,16 @@ TEST(TravellersGolden, ButlerDatumsHeadTheBoards)
     EXPECT_EQ(reportTravellers(ev, o, Mode::Html, {}, {}, notes), reference("howell_butler_travellers.htm"));
 }
 
+TEST(ScorecardsGolden, ButlerCardOfOnePair)
+{
+    const auto ev = singleEvent(test::howellButlerTwoBoards(1));
+    ScorecardsOptions o;
+    o.pair = 6;
+    EXPECT_EQ(reportScorecards(ev, o, Mode::Text, {}, {}), reference("howell_butler_card.txt"));
+    o.expanded = true;
+    EXPECT_EQ(reportScorecards(ev, o, Mode::Text, {}, {}), reference("howell_butler_card_expanded.txt"));
+}
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
