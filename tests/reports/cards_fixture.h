@@ -45,4 +45,26 @@ inline shell::EventRecord howellButlerTwoBoards(int slot)
     return r;
 }
 
+// Contracts on boards 5 and 6 (codes of the contract, result and lead lists):
+// board 5 passed out at one table and played in 1NT by North and by West (no
+// trumps declared by both sides), board 6 in 3NT by North-South throughout.
+inline shell::EventRecord howellWithContracts(int slot)
+{
+    auto r = howellFixture(slot);
+    struct Played {
+        int board, line, contract, result, lead;
+        const char* declarer;
+    };
+    const Played played[] = {{5, 1, 1, 0, 0, " "},  {5, 2, 6, 14, 42, "N"},  {5, 3, 6, 14, 37, "W"},
+                             {6, 1, 16, 14, 22, "S"}, {6, 2, 16, 15, 13, "N"}, {6, 3, 16, 15, 42, "N"}};
+    for (const auto& p : played) {
+        auto& line = r.line(p.board, p.line);
+        line.contract = static_cast<std::uint8_t>(p.contract);
+        line.result = static_cast<std::uint8_t>(p.result);
+        line.lead = static_cast<std::uint8_t>(p.lead);
+        line.declarer.set(p.declarer);
+    }
+    return r;
+}
+
 } // namespace dormica::test

@@ -84,6 +84,21 @@ TEST(ScorecardsGolden, ButlerCardOfOnePair)
     EXPECT_EQ(reportScorecards(ev, o, Mode::Text, {}, {}), reference("howell_butler_card_expanded.txt"));
 }
 
+TEST(TravellersGolden, ContractsDeclarersAndLeads)
+{
+    const auto ev = singleEvent(test::howellWithContracts(1));
+    TravellersOptions o;
+    o.firstBoard = 5;
+    o.lastBoard = 6;
+    o.contracts = true;
+    ReportNotes notes;
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Text, {}, {}, notes), reference("howell_contracts_travellers.txt"));
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Html, {}, {}, notes), reference("howell_contracts_travellers.htm"));
+    o.suitOrder = true;
+    EXPECT_EQ(reportTravellers(ev, o, Mode::Text, {}, {}, notes),
+              reference("howell_contracts_travellers_suitorder.txt"));
+}
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
