@@ -99,6 +99,34 @@ TEST(TravellersGolden, ContractsDeclarersAndLeads)
               reference("howell_contracts_travellers_suitorder.txt"));
 }
 
+// Printed reports carry the page-break marks at their natural breaks: a soft
+// break before each row of travellers, after every card but the last of a list,
+// and between a Mitchell's NS and EW cards.
+TEST(Travellers, LinePrintMarksTheBreaks)
+{
+    const auto count = [](const std::string& text, char mark) {
+        const std::string line = std::string(80, mark) + "\n";
+        int n = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    ReportNotes notes;
+    TravellersOptions t;
+    t.linePrint = true;
+    const std::string travellers = reportTravellers(singleEvent(test::howellFixture(1)), t, Mode::Text, {}, {}, notes);
+    EXPECT_EQ(count(travellers, '.'), 4);  // 12 boards, 3 a row
+    EXPECT_EQ(count(travellers, ','), 0);
+    ScorecardsOptions o;
+    o.linePrint = true;
+    const auto mitchell = singleEvent(test::mitchellFixture(2));
+    EXPECT_EQ(count(reportScorecards(mitchell, o, Mode::Text, {}, {}), '.'), 2 + 1 + 2);
+    o.condensed = true;  // NS 1-2, NS 3 | EW 4-5, EW 6
+    EXPECT_EQ(count(reportScorecards(mitchell, o, Mode::Text, {}, {}), '.'), 1 + 1 + 1);
+    o.linePrint = false;
+    EXPECT_EQ(count(reportScorecards(mitchell, o, Mode::Text, {}, {}), '.'), 0);
+}
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
