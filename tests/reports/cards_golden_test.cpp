@@ -127,6 +127,37 @@ TEST(Travellers, LinePrintMarksTheBreaks)
     EXPECT_EQ(count(reportScorecards(mitchell, o, Mode::Text, {}, {}), '.'), 0);
 }
 
+// Two Howell sections merged: grouped travellers take three boards of every
+// section before the next three of the first.
+TEST(Travellers, GroupSectionsInterleavesTheSections)
+{
+    test::TempFolder dir;
+    shell::EventStore store(dir / "KXEvents.dat");
+    store.record(1) = test::howellFixture(1);
+    store.record(2) = test::howellFixture(2);
+    store.record(2).sectionName.set("B");
+    ASSERT_TRUE(store.backupEvent(1));
+    ASSERT_TRUE(store.backupEvent(2));
+    auto index = *shell::EventIndex::build(store);
+    const auto control = shell::combineEvents(store, index, {1, 2}, 9, 1, 6, 12);
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(store.loadNewEvent(*control));
+    scoring::initialiseScores();
+    const auto ev = ReportEvent::open(store);
+    ASSERT_TRUE(ev);
+    TravellersOptions o;
+    o.groupSections = true;
+    ReportNotes notes;
+    std::istringstream text(reportTravellers(*ev, o, Mode::Text, {}, {}, notes));
+    std::vector<std::string> order;
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind("Session 1 Section ", 0) == 0)
+            order.push_back(line.substr(18));
+        else if (line.rfind(" BOARD ", 0) == 0)
+            order.back() += line.substr(7, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"A1 ", "B1 ", "A4 ", "B4 ", "A7 ", "B7 ", "A10", "B10"}));
+}
+
 TEST(Travellers, HandRecordFileIsLookedForByItsNameOnly)
 {
     test::TempFolder dir;
