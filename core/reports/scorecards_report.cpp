@@ -435,9 +435,16 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
                         int rows = 1;
                         while (b + rows <= last && !roundStarts(r, b + rows, first))
                             ++rows;
-                        const std::string a = d.opponent ? surname(playerName(r, d.opponent, 1)) : "";
-                        const std::string z = d.opponent ? surname(playerName(r, d.opponent, 2)) : "";
-                        w.putCellLeftRows(Markup{escapeHtml(a) + "<BR>" + escapeHtml(z)}, rows);
+                        // The round's opponents, from whichever of its boards the pair has a line on.
+                        int opp = 0;
+                        for (int x = b; x < b + rows && opp == 0; ++x)
+                            opp = x == b ? d.opponent : boardData(c, p, x).opponent;
+                        if (opp)
+                            w.putCellLeftRows(Markup{escapeHtml(surname(playerName(r, opp, 1))) + "<BR>" +
+                                                     escapeHtml(surname(playerName(r, opp, 2)))},
+                                              rows);
+                        else
+                            w.putCellLeftRows("", rows);
                     }
                 } else {
                     const std::string opp = d.opponent ? surname(playerName(r, d.opponent, 1)) + "-" +
