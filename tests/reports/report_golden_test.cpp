@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"howell_scorecards_expanded.htm", "scorecards 1 --format html --expanded"},
                       Case{"howell_scorecards_condensed.txt", "scorecards 1 --format txt --condensed"},
                       Case{"howell_scorecards_condensed.htm", "scorecards 1 --format html --condensed"},
+                      Case{"howell_scorecards_expanded.csv", "scorecards 1 --format csv --expanded"},
+                      Case{"howell_scorecards_condensed.csv", "scorecards 1 --format csv --condensed"},
                       Case{"mitchell_ranks.txt", "ranks 2 --format txt"},
                       Case{"mitchell_ranks.csv", "ranks 2 --format csv"},
                       Case{"mitchell_ranks.htm", "ranks 2 --format html"},
@@ -100,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"mitchell_scorecards_expanded.txt", "scorecards 2 --format txt --expanded"},
                       Case{"mitchell_scorecards_expanded.htm", "scorecards 2 --format html --expanded"},
                       Case{"mitchell_scorecards_condensed.txt", "scorecards 2 --format txt --condensed"},
-                      Case{"mitchell_scorecards_condensed.htm", "scorecards 2 --format html --condensed"}),
+                      Case{"mitchell_scorecards_condensed.htm", "scorecards 2 --format html --condensed"},
+                      Case{"mitchell_scorecards_expanded.csv", "scorecards 2 --format csv --expanded"},
+                      Case{"mitchell_scorecards_condensed.csv", "scorecards 2 --format csv --condensed"}),
     [](const auto& info) {
         std::string n = info.param.file;
         for (char& ch : n)
