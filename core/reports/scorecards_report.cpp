@@ -55,7 +55,7 @@ BoardData boardData(const CardContext& c, int pair, int b)
             continue;
         d.dir = ns ? "NS" : "EW";
         d.opponent = ns ? tl.ewPair : tl.nsPair;
-        d.datum = (!ns && br.datumEW != -br.datumNS) ? br.datumEW : br.datumNS;
+        d.datum = (!ns && keepsEwDatums(c.ev)) ? br.datumEW : br.datumNS;
         if (tl.score == scoring::kNoResult)
             break;
         d.played = true;
@@ -63,6 +63,10 @@ BoardData boardData(const CardContext& c, int pair, int b)
         if (const auto* lines = br.linesOf(c.sec.slot)) {
             const auto& lr = lines->lines[at(l)];
             d.pointsValue = ns ? lr.ns : lr.ew;
+            // An artificial score counts in the totals as moved to the pair's own
+            // standing; the card shows what the total counted.
+            if (const auto* counted = c.t.artificialLine(c.sec.slot, b, l))
+                d.pointsValue = ns ? counted->ns : counted->ew;
             d.points = plain2(*d.pointsValue);
         }
         if (tl.contract > 0) {
@@ -76,6 +80,51 @@ BoardData boardData(const CardContext& c, int pair, int b)
         break;
     }
     return d;
+}
+
+// The number a card shows: the entrant's number across the sessions of a
+// multi-session event, else the section's own (EW pairs offset in a Mitchell).
+int printedNumber(const CardContext& c, int p)
+{
+    if (c.ev.multiSession())
+        return c.ev.overallPair(c.sec, p);
+    return isMitchell(*c.sec.rec) ? shell::pairLabelOf(*c.sec.rec, p) : p;
+}
+
+// Where the entrant starts the next session of a multi-session event, from the
+// pair map and the first round of that session's movement:
+// " -> Session 2 start at B TABLE 3 EW". Empty in the last session, and for an
+// entrant the links do not carry on or the movement does not seat.
+std::string nextSessionStart(const CardContext& c, int ov)
+{
+    if (!c.ev.multiSession())
+        return {};
+    const int next = c.sec.session + 1;
+    const auto secs = c.ev.sections(next);
+    if (secs.empty())
+        return {};
+    const auto& map = c.ev.map();
+    const int sessionPair = map.sessionPairOf(next, ov);
+    const int ordinal = map.sectionOrdinal(sessionPair, next);
+    const int pair = map.pairInSection(sessionPair, next);
+    if (sessionPair < 1 || ordinal < 1 || ordinal > static_cast<int>(secs.size()) || pair < 1)
+        return {};
+    const auto& sec = secs[at(ordinal) - 1];
+    const int tables = std::clamp<int>(sec.rec->numTables, 0, shell::kMaxTables);
+    for (int t = 1; t <= tables; ++t)
+        for (int k = 1; k <= 2; ++k)
+            if (sec.rec->movement.at(t, 1, k) == pair)
+                return " -> Session " + std::to_string(next) + " start at " + shell::upperAscii(sec.name) +
+                       " TABLE " + std::to_string(t) + " " + (k == 1 ? "NS" : "EW");
+    return {};
+}
+
+// The rank as a number: a card shows no tie mark.
+std::string rankText(const scoring::Ranking& rk, int ov)
+{
+    if (ov < 1 || ov >= static_cast<int>(rk.rankTied.size()) || rk.rankTied[at(ov)] == 0)
+        return {};
+    return std::to_string(rk.rankTied[at(ov)]);
 }
 
 std::string methodText(Method m, int neubergTop, bool condensed)
@@ -132,7 +181,7 @@ std::string summary(const CardContext& c, int ov, const scoring::Ranking& rk, bo
         s += "  Agg Percent " + rj(fixed2(rk.rankPercent[i]), 6) + "%";
     if (condensed)
         return s;
-    s += "  Session Rank " + lj(scoring::placeText(rk, ov), 3);
+    s += "  Session Rank " + lj(rankText(rk, ov), 3);
     if (c.ev.multiSession() && i < c.overallRank.size())
         s += "  Overall Rank " + lj(std::to_string(c.overallRank[i]), 3);
     return s;
@@ -173,11 +222,12 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
     const int W = expanded ? 94 : 119;
     const int span = expanded ? 11 : 17;
     const auto& st = w.style();
-    const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : (c.ev.multiSession() ? ov : p);
+    const int number = printedNumber(c, p);
     const std::string title =
         lj(label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(c.sec, p, 1)) + " & " +
                shell::upperAscii(playerName(c.sec, p, 2)),
-           50);
+           50) +
+        nextSessionStart(c, ov);
     const std::string second = c.ev.title() + " Session " + std::to_string(c.sec.session) + "  Section " +
                                lj(c.sec.name, 30);
     w.startTable(false);
@@ -249,7 +299,11 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
                 const std::string a = opp ? playerName(c.sec, opp, 1) : "", b = opp ? playerName(c.sec, opp, 2) : "";
                 if (w.html()) {
                     w.putCellRows(" " + rj(plain2(roundTotal(c, round)), 7), rows);
-                    w.putCellLeftRows(Markup{"   " + escapeHtml(a) + "<BR>" + escapeHtml(b)}, rows);
+                    // A round the pair did not play has no opponents to show.
+                    if (opp)
+                        w.putCellLeftRows(Markup{"   " + escapeHtml(a) + "<BR>" + escapeHtml(b)}, rows);
+                    else
+                        w.putCellLeftRows("", rows);
                 } else {
                     w.putCell(" " + rj(plain2(roundTotal(c, round)), 7));
                     w.putCellLeft(opp ? "   " + a + " & " + b : std::string());
@@ -283,10 +337,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
             row("Score  ", [](const BoardData& d) { return d.score; });
             if (scoring::isButler(m) || m == Method::Aggregate) {
                 row("NSDatum", [&c](const BoardData& d) { return std::to_string(c.results[at(d.board) - 1].datumNS); });
-                bool keepsEW = false;
-                for (const auto& d : boards)
-                    keepsEW = keepsEW || c.results[at(d.board) - 1].datumEW != -c.results[at(d.board) - 1].datumNS;
-                if (keepsEW)
+                if (keepsEwDatums(c.ev))
                     row("EWDatum",
                         [&c](const BoardData& d) { return std::to_string(c.results[at(d.board) - 1].datumEW); });
             }
@@ -336,7 +387,7 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
             w.endRow();
         };
         textRow([&](int p) {
-            const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : p;
+            const int number = printedNumber(c, p);
             return label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(c.sec, p, 1)) + "-" +
                    shell::upperAscii(playerName(c.sec, p, 2));
         }, true);
@@ -346,7 +397,7 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
         textRow([&](int p) { return summary(c, c.ev.overallPair(c.sec, p), rk, true); }, false);
         textRow([&](int p) {
             const int ov = c.ev.overallPair(c.sec, p);
-            std::string s = "Session Rank " + lj(scoring::placeText(rk, ov), 3);
+            std::string s = "Session Rank " + lj(rankText(rk, ov), 3);
             if (c.ev.multiSession() && at(ov) < c.overallRank.size())
                 s += " Final Rank " + lj(std::to_string(c.overallRank[at(ov)]), 3);
             return s;
@@ -384,9 +435,16 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
                         int rows = 1;
                         while (b + rows <= last && !roundStarts(r, b + rows, first))
                             ++rows;
-                        const std::string a = d.opponent ? surname(playerName(c.sec, d.opponent, 1)) : "";
-                        const std::string z = d.opponent ? surname(playerName(c.sec, d.opponent, 2)) : "";
-                        w.putCellLeftRows(Markup{escapeHtml(a) + "<BR>" + escapeHtml(z)}, rows);
+                        // The round's opponents, from whichever of its boards the pair has a line on.
+                        int opp = 0;
+                        for (int x = b; x < b + rows && opp == 0; ++x)
+                            opp = x == b ? d.opponent : boardData(c, p, x).opponent;
+                        if (opp)
+                            w.putCellLeftRows(Markup{escapeHtml(surname(playerName(c.sec, opp, 1))) + "<BR>" +
+                                                     escapeHtml(surname(playerName(c.sec, opp, 2)))},
+                                              rows);
+                        else
+                            w.putCellLeftRows("", rows);
                     }
                 } else {
                     const std::string opp = d.opponent ? surname(playerName(c.sec, d.opponent, 1)) + "-" +

@@ -1,12 +1,17 @@
 #include "reports/travellers_report.h"
 
+#include "interchange/deal_diagram.h"
+#include "interchange/deal_reader.h"
+#include "interchange/deals_folder.h"
 #include "scoring/board_scorer.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_tables.h"
+#include "scoring/split_scores.h"
 #include "shell/text_format.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace dormica::reports {
 
@@ -68,6 +73,7 @@ struct Section {
     const std::vector<scoring::BoardResult>& results;
     int neubergTop;
     Method method;
+    const interchange::HandSet* hands;  // deal diagrams, when printed with this section
 };
 
 const scoring::LineResult* lineResult(const Section& s, int board, int line)
@@ -95,6 +101,51 @@ int slotCount(const shell::EventRecord& r)
     return slots;
 }
 
+// The weighted scores a director assigned on the boards first..last.
+void printAssignedScores(ReportWriter& w, const shell::EventRecord& r, int first, int last)
+{
+    const auto inRange = [&](const shell::SplitScore& set) {
+        return set.inUse == -1 && set.board >= first && set.board <= last && set.line >= 1 &&
+               set.line <= shell::kMaxLines;
+    };
+    if (!w.html()) {
+        const std::string text = scoring::assignedScoresText(r, first, last);
+        for (std::size_t from = 0; from < text.size();) {
+            const auto end = text.find("\r\n", from);
+            w.line(text.substr(from, end - from));
+            from = end == std::string::npos ? text.size() : end + 2;
+        }
+        return;
+    }
+    if (scoring::splitSetsInUse(r) == 0)
+        return;
+    w.startTable(false);
+    bool heading = false;
+    for (const auto& set : r.splitScores) {
+        if (!inRange(set))
+            continue;
+        if (!heading) {
+            w.startRow(w.style().tableColour);
+            w.putCellLeftSpan("Assigned Scores: ", 6);
+            w.endLine();
+            heading = true;
+        }
+        const auto& tl = r.line(set.board, set.line);
+        w.startDataRow();
+        w.putCell("Board " + std::to_string(set.board));
+        w.putCell("  NS" + std::to_string(tl.nsPair));
+        w.putCell("  EW" + std::to_string(tl.ewPair));
+        for (const auto& part : set.parts)
+            if (part.pct > 0) {
+                w.putCell("  " + std::to_string(part.pct) + "% ");
+                w.putCell("Score = " + std::to_string(part.score));
+                w.putCell(" to " + part.side.trimmed());
+            }
+        w.endLine();
+    }
+    w.line("</TABLE>");
+}
+
 void printTextSection(ReportWriter& w, const Section& s, int first, int last, const TravellersOptions& o)
 {
     const auto& r = *s.sec.rec;
@@ -108,25 +159,37 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
     const int B = o.oppNames ? 1 : o.contracts ? 2 : 3;
     const int T = o.contracts ? 53 : 34;
     const int blockWidth = T + 1 + (o.oppNames ? 80 : 0);
+    const int cellsPerLine = 6 + (o.contracts ? 3 : 0) + (o.oppNames ? 2 : 0);
     const std::string label = pointsLabel(s.method);
-    const bool keepsEW = false;
+    const bool keepsEW = keepsEwDatums(s.ev);
     for (int v = first; v <= last; v += B) {
         const int vl = std::min(v + B - 1, last);
         auto gap = [&](int b) {
             if (b > v && w.text())
                 w.raw("     ");
         };
+        // The rule lines frame the travellers in CSV as in text, as every
+        // heading of the writer is framed.
         auto rule = [&] {
-            if (w.csv())
-                return;
             for (int b = v; b <= vl; ++b) {
-                gap(b);
+                if (b > v)
+                    w.raw("     ");
                 w.raw(std::string(at(T), '=') + " ");
             }
             w.endLine();
         };
         if (o.linePrint)
             w.putSoftBreak();
+        if (s.hands) {
+            interchange::TextDiagramOptions d;
+            d.firstBoard = v;
+            d.lastBoard = vl;
+            d.boardsPerRow = B;
+            d.wide = o.contracts;  // a board's diagram as wide as its traveller
+            d.commaSeparated = w.csv();
+            for (const auto& line : interchange::dealDiagramText(*s.hands, d))
+                w.line(line);
+        }
         std::vector<LineOrder> orders;
         for (int b = v; b <= vl; ++b)
             orders.push_back(orderLines(r, b, o.playOrder, o.contracts && o.suitOrder));
@@ -137,7 +200,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             if (datumMethod(s.method)) {
                 const auto& br = s.results[at(b) - 1];
                 w.putCellSpan(" Datum NS " + lj(std::to_string(br.datumNS), 6), 2);
-                if (keepsEW || br.datumEW != -br.datumNS)
+                if (keepsEW)
                     w.putCell(" EW " + lj(std::to_string(br.datumEW), 6));
                 else
                     w.putCell(std::string(10, ' '));
@@ -146,8 +209,6 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             }
             if (o.contracts)
                 w.putCell(std::string(19, ' '));
-            if (o.oppNames)
-                w.putCell(std::string(80, ' '));
         }
         w.endLine();
         for (int b = v; b <= vl; ++b) {
@@ -165,7 +226,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
             w.putHeadNow(rj(label, 8));
             if (o.oppNames) {
                 w.putHeadNow("  NS");
-                w.putHeadNow(std::string(36, ' ') + "EW" + std::string(42, ' '));
+                w.putHeadNow(std::string(36, ' ') + "EW");
             }
         }
         w.endLine();
@@ -180,8 +241,12 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
                 gap(b);
                 const auto& ord = orders[at(b - v)];
                 if (j > static_cast<int>(ord.lines.size())) {
+                    // A blank slot keeps the next board's columns in place.
                     if (w.text())
                         w.raw(std::string(at(blockWidth), ' '));
+                    else
+                        for (int k = 0; k < cellsPerLine; ++k)
+                            w.putCell("");
                     continue;
                 }
                 const int l = ord.lines[at(j) - 1];
@@ -234,6 +299,7 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
         }
         rule();
     }
+    printAssignedScores(w, r, first, last);
     w.endLine();
 }
 
@@ -253,7 +319,7 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
     for (int b = first; b <= last; ++b) {
         if ((b - first) % R == 0) {
             if (b != first)
-                w.line("</TR></TABLE>");
+                w.line("</TABLE>");
             const int remaining = last - b + 1;
             const std::string width = (R == 1 || remaining >= R) ? "100%"
                                       : remaining == R - 1     ? "66.666666666%"
@@ -269,13 +335,17 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
         std::string datum;
         if (datumMethod(s.method)) {
             datum = " Datm NS " + lj(std::to_string(br.datumNS), 5);
-            if (br.datumEW != -br.datumNS)
+            if (keepsEwDatums(s.ev))
                 datum += " EW " + lj(std::to_string(br.datumEW), 5);
         }
         w.line("<TR BGCOLOR=\"" + escapeHtml(st.tableColour) + "\"><TH COLSPAN=9 WIDTH='100%'>Board " +
                std::to_string(b) + "&nbsp;" + scoring::vulLong(b) + " Dealer&nbsp;" +
                std::string(1, scoring::dealer(b)) + datum + "</TH></TR>");
-        w.line("<TR><TH COLSPAN=9></TH></TR>");
+        // The deal diagram, when printed, closes this heading cell.
+        w.line("<TR><TH COLSPAN=9>");
+        if (s.hands)
+            for (const auto& line : interchange::dealDiagramHtml(*s.hands, b))
+                w.line(line);
         w.startRow(st.colColour);
         w.putTh("NS");
         w.putTh("EW");
@@ -333,14 +403,16 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
             }
             w.line("</TR>");
         }
-        w.line("</TBODY></TABLE></TD>");
+        w.line("</TBODY></TABLE>");
     }
-    w.line("</TR></TABLE>");
+    // Browsers close the grid's open cells and rows themselves.
+    w.line("</TBODY></TABLE>");
+    printAssignedScores(w, r, first, last);
 }
 
 void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& sec,
                   const std::vector<scoring::BoardResult>& results, int neubergTop, int first, int last,
-                  const TravellersOptions& o)
+                  const TravellersOptions& o, const interchange::HandSet* hands)
 {
     first = std::max<int>(first, sec.rec->lowBoard);
     last = std::min<int>(last, sec.rec->highBoard);
@@ -348,24 +420,33 @@ void printSection(ReportWriter& w, const ReportEvent& ev, const ReportSection& s
     last = std::min(last, shell::kMaxBoards);
     if (first > last)
         return;  // nothing of this section in the range, not even its heading
-    Section s{ev, sec, results, neubergTop, ev.view().method()};
+    Section s{ev, sec, results, neubergTop, ev.view().method(), hands};
     if (w.html())
         printHtmlSection(w, s, first, last, o);
     else
         printTextSection(w, s, first, last, o);
 }
 
-void checkHandRecords(const ReportSection& sec, const TravellersOptions& o, ReportNotes& notes)
+// The deals of a section's hand-record file when they are asked for. Only the
+// last part of the stored name counts, whichever separator the events file was
+// written with: an imported event must not reach outside the deals folder.
+std::optional<interchange::HandSet> handRecords(const ReportSection& sec, const TravellersOptions& o,
+                                                ReportNotes& notes)
 {
     if (!o.handRecords)
-        return;
-    // Only the file-name part of the stored name: an imported event must not
-    // reach outside the deals folder.
+        return std::nullopt;
     const std::string stored = sec.rec->handRecordFile.trimmed();
-    const auto name = std::filesystem::path(stored).filename();
-    if (stored.empty() || name.empty() || !std::filesystem::exists(o.dealsFolder / name))
+    const auto cut = stored.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+    if (!interchange::existingDealFile(o.dealsFolder, name)) {
         notes.warnings.push_back("Warning: No Hand Records imported for Session " + std::to_string(sec.session) +
                                  "?");
+        return std::nullopt;
+    }
+    auto read = interchange::setDeal(o.dealsFolder, name);
+    if (read.error)
+        notes.warnings.push_back(read.error->message);
+    return std::move(read.hands);
 }
 
 } // namespace
@@ -492,17 +573,22 @@ void writeTravellers(ReportWriter& w, const ReportEvent& ev, const TravellersOpt
             for (int b = 1; b <= shell::kMaxBoards; ++b)
                 results.push_back(scorer.setMatchPoints(b));
             const auto secs = ev.sections(scoreSession);
-            if (!secs.empty())
-                checkHandRecords(secs.front(), o, notes);
-            for (int v = first; v <= last; v += step)
+            const auto hands = secs.empty() ? std::nullopt : handRecords(secs.front(), o, notes);
+            for (int v = first; v <= last; v += step) {
+                // Grouped text travellers print the deals once a step, with its first section.
+                bool dealsPrinted = false;
                 for (const auto& sec : secs) {
                     if (o.section > 0 && sec.index != o.section)
                         continue;
                     if (std::max<int>(v, sec.rec->lowBoard) > std::min<int>(std::min(v + step - 1, last), sec.rec->highBoard))
                         continue;
                     breakBefore();
-                    printSection(w, ev, sec, results, scorer.neubergTop(), v, std::min(v + step - 1, last), o);
+                    const bool withDeals = hands && (w.html() || !o.groupSections || !dealsPrinted);
+                    dealsPrinted = true;
+                    printSection(w, ev, sec, results, scorer.neubergTop(), v, std::min(v + step - 1, last), o,
+                                 withDeals ? &*hands : nullptr);
                 }
+            }
         }
     } else {
         for (int s : ev.sessions())
@@ -517,12 +603,12 @@ void writeTravellers(ReportWriter& w, const ReportEvent& ev, const TravellersOpt
                 std::vector<scoring::BoardResult> results;
                 for (int b = 1; b <= shell::kMaxBoards; ++b)
                     results.push_back(scorer.setMatchPoints(b));
-                checkHandRecords(own.front(), o, notes);
+                const auto hands = handRecords(own.front(), o, notes);
                 breakBefore();
                 ReportSection one = own.front();
                 one.session = sec.session;
                 one.index = sec.index;
-                printSection(w, ev, one, results, scorer.neubergTop(), first, last, o);
+                printSection(w, ev, one, results, scorer.neubergTop(), first, last, o, hands ? &*hands : nullptr);
             }
     }
     if (!o.clubPrint) {

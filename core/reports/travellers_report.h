@@ -26,6 +26,10 @@ struct TravellersOptions {
     std::filesystem::path dealsFolder;  // where hand-record files are looked for
 };
 
+// The event keeps its own East/West datums (preset Butler datums), so reports
+// show them beside the North/South ones.
+inline bool keepsEwDatums(const ReportEvent& ev) { return ev.event().fixedDatum != 0; }
+
 // The score columns of a traveller line: 11 characters under "NS+" and "NS-".
 std::string travellerScore(int code);
 // The same as the two HTML cells (NS+, NS-).

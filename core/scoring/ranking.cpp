@@ -33,6 +33,7 @@ struct SessionTotals {
     std::vector<std::vector<char>> played;
     std::vector<std::vector<double>> against;  // [opponent][pair]
     int unassigned = 0;
+    std::vector<Totals::CountedLine> artificial;
 };
 
 struct SectionRef {
@@ -69,6 +70,7 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
         double ns, ew;
         int top;
         int aa, bb;
+        int slot, board, line;
     };
     std::vector<Artificial> artificial;
 
@@ -98,7 +100,7 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
                     t.played[static_cast<std::size_t>(tp)][static_cast<std::size_t>(up)] = 1;
                     if (lr.kind == ScoreKind::Artificial) {
                         artificial.push_back({tp, up, lr.ns, lr.ew, board.top, artificialNS(tl.score),
-                                              artificialEW(tl.score)});
+                                              artificialEW(tl.score), sec.slot, b, l});
                         continue;
                     }
                     t.total[static_cast<std::size_t>(tp)] += lr.ns;
@@ -149,6 +151,7 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
     for (const auto& a : artificial) {
         const double ns = adjusted(a.t, a.ns, a.aa, a.top);
         const double ew = adjusted(a.u, a.ew, a.bb, a.top);
+        t.artificial.push_back({session, a.slot, a.board, a.line, ns, ew});
         t.top[static_cast<std::size_t>(a.t)] += a.top;
         t.top[static_cast<std::size_t>(a.u)] += a.top;
         t.against[static_cast<std::size_t>(a.u)][static_cast<std::size_t>(a.t)] += ns;
@@ -294,6 +297,14 @@ bool Totals::met(int opponent, int pair) const
     return playedAgainst[static_cast<std::size_t>(opponent)][static_cast<std::size_t>(pair)] != 0;
 }
 
+const Totals::CountedLine* Totals::artificialLine(int slot, int board, int line) const
+{
+    for (const auto& a : artificialLines)
+        if (a.slot == slot && a.board == board && a.line == line)
+            return &a;
+    return nullptr;
+}
+
 double Totals::against(int opponent, int pair) const
 {
     if (opponent < 1 || opponent > pairs || pair < 1 || pair > pairs)
@@ -340,6 +351,7 @@ Totals getTotals(const EventView& view, const shell::PairMap& map, const TotalsR
         const auto sections = sectionsOf(view, s);
         const SessionTotals st = sessionTotals(view, s, sections);
         t.unassignedLines += st.unassigned;
+        t.artificialLines.insert(t.artificialLines.end(), st.artificial.begin(), st.artificial.end());
         for (int j = 1; j <= st.pairs; ++j) {
             const int d = overallOf(view, map, s, j);
             if (d < 1 || d > t.pairs)

@@ -40,6 +40,14 @@ struct Totals {
     std::vector<std::vector<double>> sessionScore;
     // Lines with a result but a pair number outside the section: left out.
     int unassignedLines = 0;
+    // Artificial lines as the totals counted them: an average plus or minus
+    // moved to the pair's own standing. Score cards print these points.
+    struct CountedLine {
+        int session = 0, slot = 0, board = 0, line = 0;
+        double ns = 0, ew = 0;
+    };
+    std::vector<CountedLine> artificialLines;
+    const CountedLine* artificialLine(int slot, int board, int line) const;
 
     bool met(int opponent, int pair) const;
     double against(int opponent, int pair) const;
