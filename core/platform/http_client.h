@@ -24,7 +24,8 @@ public:
     virtual Result<HttpResponse> get(const std::string& url) = 0;
 };
 
-// The system's HTTP library. Certificates are checked; redirects are followed.
+// The system's HTTP library: HTTP and HTTPS only, certificates checked,
+// redirects followed.
 std::unique_ptr<HttpClient> makeHttpClient(long timeoutSeconds = 30);
 
 } // namespace dormica::platform
