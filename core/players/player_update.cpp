@@ -201,7 +201,7 @@ PlayerUpdate::Details PlayerUpdate::detailsOf(const MemberMatch& line)
             const GradeReply reply = readGrade(d.number);
             if (!reply.error.empty())
                 m_ui.warn("Warning: " + d.firstName + " " + d.surname + " Read Grade failed - " + reply.error);
-            else
+            else if (!shell::trimSpaces(reply.gradeText).empty())  // no grade given: the stored one stays
                 d.grade = gradeIndex(reply.gradeText);
         }
         // The strat and handicap follow the rank and grade the record will hold.

@@ -175,6 +175,15 @@ TEST(PlayerUpdate, FailuresLeaveTheRecordAsItWas)
     EXPECT_EQ(u.ui.warned.back(), "Warning: Jon Green Read Grade failed - Unexpected XML Format");
     EXPECT_EQ(u.record(pid).grade, before.grade);
     EXPECT_EQ(u.record(pid).nboNo, "777");
+
+    // A reply without a grade is no grade: the stored one stays too.
+    auto graded = u.record(pid);
+    graded.grade = gradeIndex("Jack");
+    ASSERT_TRUE(u.db.saveMember(graded));
+    auto silent = u.dialog({"", ""});
+    ASSERT_TRUE(silent.open(static_cast<std::int32_t>(pid)));
+    EXPECT_EQ(silent.save(0).end, UpdateEnd::Done);
+    EXPECT_EQ(u.record(pid).grade, gradeIndex("Jack"));
 }
 
 TEST(PlayerUpdate, OverwritingTheNumbersOwnerKeepsItsOwnDetails)
