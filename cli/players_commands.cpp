@@ -4,9 +4,11 @@
 
 #include "masterpoints/mp_ranks.h"
 #include "platform/files.h"
+#include "platform/http_client.h"
 #include "players/combined_names.h"
 #include "players/names_entry.h"
 #include "players/player_names.h"
+#include "players/read_grade.h"
 #include "shell/cp1252.h"
 #include "shell/text_format.h"
 
@@ -154,6 +156,20 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
             }
         if (found == 0)
             fail(options, "No player matches " + wanted);
+    });
+
+    static std::string gradeNumber;
+    auto* grade = playersCmd->add_subcommand("grade", "A member's grade from the grading service");
+    grade->add_option("NUMBER", gradeNumber, "National membership number (digits only)")->required();
+    grade->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        auto http = platform::makeHttpClient();
+        const auto reply = players::readGrade(*http, *o.ctx->settings, fromUtf8(gradeNumber));
+        if (!reply.error.empty())
+            return fail(options, reply.error);
+        std::cout << toUtf8(reply.gradeText.empty() ? players::gradeBand(0) : reply.gradeText) << "\n";
     });
 
     auto* names = app.add_subcommand("names", "The players of an event's pairs");

@@ -362,7 +362,42 @@ ImportOutcome NamesEntry::importNames(std::string_view csvText)
     return out;
 }
 
-void NamesEntry::addVisitors()
+void NamesEntry::showPlayer(NameCell& c, std::int32_t pid)
+{
+    auto rec = m_resolver.database().getMember(pid);
+    if (!rec || !*rec)
+        return;
+    const std::string number = clean((*rec)->nboNo);
+    // The number becomes the stored entry, unless it is the placeholder several
+    // players share.
+    if (!number.empty() && number != "88888888") {
+        c.stored = number;
+        c.text = m_resolver.decodeNumber(number);
+    } else {
+        c.stored.clear();
+        c.text = properCase ? properCelt((*rec)->displayName()) : (*rec)->displayName();
+    }
+}
+
+std::int32_t NamesEntry::addPlayer(const std::string& firstName, const std::string& surname)
+{
+    PlayerRecord fresh;
+    fresh.initialise();
+    fresh.firstName = firstName;
+    fresh.surname = surname;
+    auto added = m_resolver.database().addMember(fresh);
+    if (!added) {
+        m_ui.error(added.error().message);
+        return 0;
+    }
+    if (*added < 0) {
+        m_ui.error("Player Database Full: = " + std::to_string(kMaxPid));
+        return 0;
+    }
+    return static_cast<std::int32_t>(*added);
+}
+
+void NamesEntry::addVisitors(const RunUpdate& search)
 {
     if (readOnly())
         return;
@@ -388,23 +423,62 @@ void NamesEntry::addVisitors()
             }
             if (rec.pid != 0)
                 continue;
-            PlayerRecord fresh;
-            fresh.initialise();
-            fresh.firstName = rec.firstName;
-            fresh.surname = rec.surname;
-            auto added = m_resolver.database().addMember(fresh);
-            if (!added) {
-                m_ui.error(added.error().message);
+            const std::int32_t added = addPlayer(rec.firstName, rec.surname);
+            if (added == 0)
                 return;
-            }
-            if (*added < 0) {
-                m_ui.error("Player Database Full: = " + std::to_string(kMaxPid));
-                return;
+            if (search) {
+                const auto outcome = search(added);
+                if (outcome.end == UpdateEnd::Aborted)
+                    return;
+                if (outcome.end == UpdateEnd::Done)
+                    showPlayer(c, outcome.pid);
             }
             c.colour = CellColour::Cyan;
         }
     }
     m_ui.inform("Update complete");
+}
+
+bool NamesEntry::updatePlayer(int row, int column, const RunUpdate& run)
+{
+    if (column == 3)
+        column = 4;
+    if (cellOfColumn(column) < 0 || row < 1 || row > static_cast<int>(m_rows.size()))
+        return false;
+    NameCell& c = cell(row, column);
+    if (c.missing || readOnly())
+        return false;
+    const PlayerRecord rec = lookUp(row, column);
+    if (shell::trimSpaces(rec.firstName).empty() && shell::trimSpaces(rec.surname).empty()) {
+        m_ui.warn("Please supply Name");
+        return false;
+    }
+    auto dup = m_resolver.database().duplicatedName(rec.firstName, rec.surname, rec.pid);
+    if (!dup) {
+        m_ui.error(dup.error().message);
+        return false;
+    }
+    if (*dup) {
+        m_ui.warn("You must manually update the name " + c.text +
+                  " in the Player Database as there are multiple entries!");
+        return false;
+    }
+    std::int32_t pid = rec.pid;
+    if (pid == 0) {
+        pid = addPlayer(rec.firstName, rec.surname);
+        if (pid == 0)
+            return false;
+        c.colour = CellColour::Cyan;
+    }
+    const UpdateOutcome outcome = run ? run(pid) : UpdateOutcome{UpdateEnd::Cancelled, pid};
+    if (outcome.end == UpdateEnd::Aborted)
+        return false;
+    if (outcome.end == UpdateEnd::Done) {
+        showPlayer(c, outcome.pid);
+        colourCell(c);
+    }
+    m_ui.inform("Update complete");
+    return true;
 }
 
 bool NamesEntry::ok()

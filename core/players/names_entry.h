@@ -10,6 +10,7 @@
 
 #include "platform/settings_store.h"
 #include "players/name_resolver.h"
+#include "players/player_update.h"
 #include "shell/event_store.h"
 #include "shell/user_interaction.h"
 
@@ -86,9 +87,19 @@ public:
     bool clearNames();
     // "Import Names": the file's text, already read.
     ImportOutcome importNames(std::string_view csvText);
-    // "Add Visitors to PlayerDB" without the national-list search: every cell
-    // whose player is not in the player database is added and coloured cyan.
-    void addVisitors();
+    // Opens the "Update Player Details" dialog for a record and says how it ended.
+    using RunUpdate = std::function<UpdateOutcome(std::int32_t pid)>;
+
+    // "Add Visitors to PlayerDB": every cell whose player is not in the player
+    // database is added and coloured cyan. With `search`, each new player is
+    // then matched against the national list; "Cancel All Updates" ends the
+    // command.
+    void addVisitors(const RunUpdate& search = {});
+    // "Update Player" on a cell (the EW number column counts as East): the
+    // player, added first when not in the player database, matched against the
+    // national list; the cell then shows the player as saved. False when
+    // nothing was done (the reason has been told).
+    bool updatePlayer(int row, int column, const RunUpdate& run);
 
     // OK: false when the scorer stays on the screen or the event cannot be saved.
     bool ok();
@@ -108,6 +119,10 @@ public:
 private:
     void loadGrid();
     void colourCell(NameCell& c);
+    // The cell shows a player as the player database now holds it.
+    void showPlayer(NameCell& c, std::int32_t pid);
+    // A new player with just these names; 0 after telling why none was added.
+    std::int32_t addPlayer(const std::string& firstName, const std::string& surname);
     std::string pairLabel(int pair, bool ew) const;
     shell::EventRecord& section();
 

@@ -23,6 +23,32 @@ bool isNumeric(std::string_view text)
     return true;
 }
 
+std::vector<std::string_view> splitAt(std::string_view text, char sep)
+{
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while (true) {
+        const auto end = text.find(sep, pos);
+        out.push_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        if (end == std::string_view::npos)
+            return out;
+        pos = end + 1;
+    }
+}
+
+std::vector<std::string_view> textLines(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    if (text.empty())
+        return {};
+    auto lines = splitAt(text, '\n');
+    for (auto& line : lines)
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+    return lines;
+}
+
 char upper1252(char c)
 {
     const auto b = static_cast<unsigned char>(c);

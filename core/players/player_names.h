@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dormica::players {
 
@@ -20,6 +21,12 @@ std::string clean(std::string_view text);
 // A whole number as names entry understands it: after trimming, non-empty and
 // ASCII digits only ("1e3", "-5", "1,000" are names).
 bool isNumeric(std::string_view text);
+
+// The pieces of `text` between each `sep` (n separators give n + 1 pieces).
+std::vector<std::string_view> splitAt(std::string_view text, char sep);
+// The lines of a text file's contents, without their CR LF or LF ends; a line
+// end at the very end starts no further line.
+std::vector<std::string_view> textLines(std::string_view text);
 
 // Windows-1252 case mapping (accented letters included).
 char upper1252(char c);

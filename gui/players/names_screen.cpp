@@ -2,7 +2,11 @@
 
 #include "masterpoints/mp_ranks.h"
 #include "platform/files.h"
+#include "players/names_clipboard.h"
 #include "players/names_grid_moves.h"
+#include "players/update_player_dialog.h"
+#include "platform/http_client.h"
+#include "shell/option_chooser.h"
 #include "players/player_list.h"
 #include "shell/text_window.h"
 #include "players/player_names.h"
@@ -10,7 +14,10 @@
 #include "shell/shell_state.h"
 #include "shell/text_format.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -108,6 +115,20 @@ NamesScreen::NamesScreen(shell::EventStore& store, players::NameResolver& resolv
         return fileChooser(this, QStringLiteral("Import Names"), start,
                            QStringLiteral("CSV Files (*.csv *.CSV);;All Files (*)"));
     };
+    readGrade = [this, http = std::shared_ptr<platform::HttpClient>()](const std::string& number) mutable {
+        if (!http)
+            http = platform::makeHttpClient();
+        return players::readGrade(*http, m_settings, number);
+    };
+    chooseOverwrite = [this](const players::OverwriteChoice& c) {
+        return OptionChooser::ask(QStringLiteral("Update Player Details"), {qs(c.headings[0]), qs(c.headings[1])},
+                                  {qs(c.options[0]), qs(c.options[1]), qs(c.options[2]), qs(c.options[3])}, this);
+    };
+    showUpdateDialog = [this](players::PlayerUpdate& update) {
+        UpdatePlayerDialog dialog(update, this);
+        dialog.exec();
+        return dialog.outcome();
+    };
     if (auto r = m_entry->open(); !r)
         m_openError = qs(r.error().message);
     build();
@@ -155,6 +176,21 @@ void NamesScreen::build()
     delegate->moved = [this](players::GridMove move) { moveCursor(move); };
     m_grid->setItemDelegate(delegate);
     m_grid->installEventFilter(this);
+    // The right-button menu.
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::pair<const char*, const char*> clipboard[] = {{"mnuCut", "Cut"}, {"mnuCopy", "Copy"}, {"mnuPaste", "Paste"}};
+    for (const auto& [name, text] : clipboard) {
+        auto* action = new QAction(QString::fromLatin1(text), m_grid);
+        action->setObjectName(QString::fromLatin1(name));
+        m_grid->addAction(action);
+        const std::string_view which(text);
+        connect(action, &QAction::triggered, this, [this, which] {
+            if (which == "Paste")
+                pasteCells();
+            else
+                copyCells(which == "Cut");
+        });
+    }
 
     auto* legend = new QHBoxLayout;
     const std::pair<const char*, players::CellColour> legends[] = {
@@ -192,12 +228,9 @@ void NamesScreen::build()
     auto* update = button(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
     auto* print = button(this, "cmdPrintNames", QStringLiteral("Print Names"));
     auto* database = button(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
-    // The national-list dialog and the database screen come with the database
-    // maintenance screens.
-    for (auto* later : {update, database}) {
-        later->setEnabled(false);
-        later->setToolTip(QStringLiteral("Not available yet"));
-    }
+    // The database screen comes with the database maintenance screens.
+    database->setEnabled(false);
+    database->setToolTip(QStringLiteral("Not available yet"));
     int i = 0;
     for (auto* b : {ok, cancel, clear, import, visitors, update, print, database})
         commands->addWidget(b, i / 4, i % 4), ++i;
@@ -251,16 +284,8 @@ void NamesScreen::build()
     });
     connect(import, &QPushButton::clicked, this, [this] { importNames(); });
     connect(print, &QPushButton::clicked, this, [this] { printNames(); });
-    connect(visitors, &QPushButton::clicked, this, [this] {
-        shell::Question q{"Add Visitors (marked in yellow) to Player Database?\n(Visitors entered by " +
-                              m_resolver.organisationCode() + " number would have been automatically added)",
-                          "Add Visitors", false, shell::Answer::No, shell::Icon::Question};
-        if (m_ui.ask(q) != shell::Answer::Yes)
-            return;
-        m_entry->addVisitors();
-        fillGrid();
-        fillPlayers(QStringLiteral("All"));
-    });
+    connect(visitors, &QPushButton::clicked, this, [this] { addVisitors(); });
+    connect(update, &QPushButton::clicked, this, [this] { updatePlayer(); });
     connect(m_properCase, &QCheckBox::toggled, this, [this](bool on) { m_entry->properCase = on; });
     connect(m_section, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (m_filling || index == m_entry->sectionIndex())
@@ -315,6 +340,17 @@ bool NamesScreen::eventFilter(QObject* watched, QEvent* event)
         if (const auto move = moveOfKey(event)) {
             moveCursor(*move);
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+                copyCells(key->matches(QKeySequence::Cut));
+                return true;
+            }
+            if (key->matches(QKeySequence::Paste)) {
+                pasteCells();
+                return true;
+            }
         }
     }
     return Screen::eventFilter(watched, event);
@@ -453,6 +489,83 @@ void NamesScreen::printNames()
     }
     if (showTextFile)
         showTextFile(QString::fromLatin1(players::kPlayerListTitle), *file);
+}
+
+} // namespace dormica::gui
+
+namespace dormica::gui {
+
+players::UpdateOutcome NamesScreen::runUpdate(std::int32_t pid)
+{
+    players::PlayerUpdate update(m_resolver, m_settings, m_ui);
+    update.readGrade = readGrade;
+    update.chooseOverwrite = chooseOverwrite;
+    if (!update.open(pid))
+        return {players::UpdateEnd::Done, pid};
+    return showUpdateDialog ? showUpdateDialog(update) : update.cancelThis();
+}
+
+void NamesScreen::updatePlayer()
+{
+    const int row = m_grid->currentRow() + 1, column = m_grid->currentColumn();
+    if (row < 1 || column < 0)
+        return;
+    if (!m_entry->updatePlayer(row, column, [this](std::int32_t pid) { return runUpdate(pid); }))
+        return;
+    refreshCell(row, column == 3 ? 4 : column);
+    showDetails(row - 1, column == 3 ? 4 : column);
+    fillPlayers(QStringLiteral("All"));
+}
+
+void NamesScreen::addVisitors()
+{
+    const std::string& code = m_resolver.organisationCode();
+    shell::Question q{"Add Visitors (marked in yellow) to Player Database?\n(Visitors entered by " + code +
+                          " number would have been automatically added)",
+                      "Add Visitors", false, shell::Answer::No, shell::Icon::Question};
+    if (m_ui.ask(q) != shell::Answer::Yes)
+        return;
+    shell::Question search{"Search " + code + " Database to include " + code + " number and details?",
+                           "Add Visitors", true, shell::Answer::No, shell::Icon::Question};
+    const auto answer = m_ui.ask(search);
+    if (answer == shell::Answer::Cancel)
+        return;
+    if (answer == shell::Answer::Yes)
+        m_entry->addVisitors([this](std::int32_t pid) { return runUpdate(pid); });
+    else
+        m_entry->addVisitors();
+    fillGrid();
+    fillPlayers(QStringLiteral("All"));
+}
+
+void NamesScreen::copyCells(bool cut)
+{
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    if (row < 0 || column < 0)
+        return;
+    // The selected block the cursor is in; without one, the cursor's cell.
+    players::GridBlock block{row + 1, column, row + 1, column};
+    for (const auto& r : m_grid->selectedRanges())
+        if (row >= r.topRow() && row <= r.bottomRow() && column >= r.leftColumn() && column <= r.rightColumn())
+            block = {r.topRow() + 1, r.leftColumn(), r.bottomRow() + 1, r.rightColumn()};
+    const std::string text = cut ? players::cutNames(*m_entry, block) : players::copyNames(*m_entry, block);
+    QApplication::clipboard()->setText(qs(text));
+    if (cut)
+        fillGrid();
+}
+
+void NamesScreen::pasteCells()
+{
+    // From the cursor's cell, rightwards and down.
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    if (row < 0 || column < 0)
+        return;
+    if (players::pasteNames(*m_entry, {row + 1, column}, cp(QApplication::clipboard()->text())) > 0) {
+        fillGrid();
+        for (const auto& problem : m_resolver.problems())
+            m_ui.warn(problem);
+        m_resolver.clearProblems();
+    }
 }
 
 } // namespace dormica::gui

@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "players/names_entry.h"
 #include "players/names_grid_moves.h"
+#include "players/player_update.h"
 
 #include "shell/navigator.h"
 #include "shell/screen.h"
@@ -37,6 +38,12 @@ public:
     std::filesystem::path reportsFolder;
     std::function<void(const QString& title, const std::filesystem::path& file)> showTextFile;
 
+    // "Update Player Details": how a grade is read ("ZRA"), how the four-way
+    // overwrite question is answered, and the dialog itself. Tests replace them.
+    std::function<players::GradeReply(const std::string& number)> readGrade;
+    std::function<int(const players::OverwriteChoice&)> chooseOverwrite;
+    std::function<players::UpdateOutcome(players::PlayerUpdate&)> showUpdateDialog;
+
     players::NamesEntry& entry() { return *m_entry; }
     // The opening step's failure, if any (the screen then shows nothing to edit).
     const QString& openError() const { return m_openError; }
@@ -58,6 +65,12 @@ private:
     void importNames();
     void printNames();
     void refreshCell(int row, int column);
+    players::UpdateOutcome runUpdate(std::int32_t pid);
+    void updatePlayer();
+    void addVisitors();
+    // The grid's clipboard commands.
+    void copyCells(bool cut);
+    void pasteCells();
 
     std::unique_ptr<players::NamesEntry> m_entry;
     players::NameResolver& m_resolver;

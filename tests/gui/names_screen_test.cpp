@@ -1,17 +1,26 @@
 #include "players/names_screen.h"
+#include "players/player_names.h"
+#include "players/update_player_dialog.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 
 #include "platform/files.h"
 #include "platform/settings_store.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 using namespace dormica;
 
@@ -56,6 +65,33 @@ struct Fixture {
 };
 
 QTableWidget* grid(QWidget& w) { return w.findChild<QTableWidget*>(QStringLiteral("grdNames")); }
+
+// Runs `act` on the modal dialog once it is shown (the click that opens it waits
+// for it to close).
+void onModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+void clickIn(QWidget* dialog, const char* name)
+{
+    auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+void screenshot(QWidget* window, const char* name)
+{
+    const QByteArray folder = qgetenv("DORMICA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
 
 } // namespace
 
@@ -197,6 +233,128 @@ private slots:
         QVERIFY(lines[11].startsWith(QStringLiteral("1S    Bob        Jones")));
         QVERIFY(lines[12].startsWith(QStringLiteral("1N    Ann        Smith")));
         QVERIFY(lines[12].contains(QStringLiteral("12345")));
+    }
+
+    void updatePlayerOverwritesTheNumbersOwnerKeepingWhatTheListLacks()
+    {
+        Fixture f;
+        auto ann = **f.db.getMember(1);
+        ann.email = "ann@example.org";
+        ann.telH = "01234 567890";
+        ann.county = "KEN";
+        QVERIFY(f.db.saveMember(ann));
+        QVERIFY(platform::writeFileAtomic(f.dir / "ZRAMembersList.csv",
+                                          "00012345,Anne,Smith,,,11000\r\n0099,Anne,Smithson,SUR,GU1 1AA,9500\r\n"
+                                          "555,Alan,Smith,DOR,DT1,13000\r\n"));
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        screen.readGrade = [](const std::string&) { return players::GradeReply{"King", ""}; };
+        auto* g = grid(screen);
+        g->item(1, 1)->setText(QStringLiteral("anne smith"));  // a visitor
+        g->setCurrentCell(1, 1);
+
+        QStringList listed, options;
+        onModal([&](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmUpdatePlayer"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Update Player Details"));
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblPlayer"))->text(),
+                     QStringLiteral("Anne Smith   from the list of ZRA Members below:"));
+            auto* members = dialog->findChild<QTreeWidget*>(QStringLiteral("lvwMembers"));
+            for (int i = 0; i < members->topLevelItemCount(); ++i)
+                listed << members->topLevelItem(i)->text(1) + " " + members->topLevelItem(i)->text(2) + " " +
+                              members->topLevelItem(i)->text(6);
+            QCOMPARE(members->currentItem(), members->topLevelItem(0));
+            screenshot(dialog, "update_player");
+            // The number belongs to Ann: the four-way question, answered with the list's name.
+            onModal([&](QWidget* chooser) {
+                for (int i = 1; i <= 4; ++i)
+                    options << chooser->findChild<QRadioButton*>(QStringLiteral("optChoice%1").arg(i))->text();
+                screenshot(chooser, "update_player_overwrite");
+                chooser->findChild<QRadioButton*>(QStringLiteral("optChoice3"))->setChecked(true);
+                clickIn(chooser, "cmdOK");
+            });
+            clickIn(dialog, "cmdSave");
+        });
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdUpdatePlayer")), Qt::LeftButton);
+
+        // Surname matches, best first: the first name agrees, then only its first letter.
+        QCOMPARE(listed, (QStringList{"Smith 12345 1", "Smith 555 5"}));
+        QCOMPARE(options.size(), 4);
+        QCOMPARE(options[2], QStringLiteral("Overwrite existing record 1 details with the (NBO) Name Anne Smith"));
+        const auto owner = **f.db.getMember(1);
+        QCOMPARE(QString::fromStdString(owner.displayName()), QStringLiteral("Anne Smith"));
+        QCOMPARE(QString::fromStdString(owner.nboNo), QStringLiteral("12345"));
+        QCOMPARE(owner.grade, players::gradeIndex("King"));
+        QCOMPARE(QString::fromStdString(owner.county), QStringLiteral("KEN"));  // the list gave none
+        QCOMPARE(QString::fromStdString(owner.email), QStringLiteral("ann@example.org"));
+        QCOMPARE(QString::fromStdString(owner.telH), QStringLiteral("01234 567890"));
+        QVERIFY(!*f.db.getMember(3));  // the visitor's record, added for the dialog, is free again
+        QCOMPARE(g->item(1, 1)->text(), QStringLiteral("Anne Smith"));
+        QCOMPARE(QString::fromStdString(f.ui.informed.back()), QStringLiteral("Update complete"));
+
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(f.store.readRecord(f.slot)->pairNames.at(2, 1).trimmed()),
+                 QStringLiteral("12345"));
+    }
+
+    void cancellingTheUpdateChangesNothing()
+    {
+        Fixture f;
+        QVERIFY(platform::writeFileAtomic(f.dir / "ZRAMembersList.csv", "777,Ann,Smith,KEN,ME1,11000\r\n"));
+        const auto before = *platform::readFile(f.dir / "KXMembers.dat");
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        auto* g = grid(screen);
+        for (const char* button : {"cmdCancelThis", "cmdCancelAll"}) {
+            g->setCurrentCell(0, 1);
+            bool shown = false;
+            onModal([&](QWidget* dialog) {
+                shown = true;
+                clickIn(dialog, button);
+            });
+            QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdUpdatePlayer")), Qt::LeftButton);
+            QVERIFY(shown);
+            QVERIFY(*platform::readFile(f.dir / "KXMembers.dat") == before);
+            QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Ann Smith"));
+            QCOMPARE(QString::fromStdString(f.store.record(f.slot).pairNames.at(1, 1).trimmed()), QStringLiteral("12345"));
+        }
+        // "Cancel This Update" still ends with the Part's closing word; "Cancel All" does not.
+        QCOMPARE(f.ui.informed.size(), std::size_t{1});
+        QVERIFY(f.ui.errors.empty());
+    }
+
+    void copyAndPasteThroughTheClipboard()
+    {
+        Fixture f;
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        auto* g = grid(screen);
+        g->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 2), true);
+        g->setCurrentCell(0, 1, QItemSelectionModel::NoUpdate);
+        screen.findChild<QAction*>(QStringLiteral("mnuCopy"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Ann Smith\tBob Jones\r\n"));
+
+        g->clearSelection();
+        g->setCurrentCell(1, 4);
+        QTest::keySequence(g, QKeySequence::Paste);
+        QCOMPARE(g->item(1, 4)->text(), QStringLiteral("Ann Smith"));
+        QCOMPARE(g->item(1, 5)->text(), QStringLiteral("Bob Jones"));
+        QCOMPARE(g->item(1, 5)->background().color(), QColor(0, 255, 255));
+
+        // A spreadsheet's column pastes down the seats; Cut empties the cells it takes.
+        QApplication::clipboard()->setText(QStringLiteral("carl green\ndi brown\n"));
+        g->setCurrentCell(1, 1);
+        QTest::keySequence(g, QKeySequence::Paste);
+        QCOMPARE(g->item(1, 1)->text(), QStringLiteral("Carl Green"));
+        QCOMPARE(g->item(2, 1)->text(), QStringLiteral("Di Brown"));
+        g->setCurrentCell(2, 1);
+        QTest::keySequence(g, QKeySequence::Cut);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Di Brown\r\n"));
+        QCOMPARE(g->item(2, 1)->text(), QString());
+
+        f.ui.answers = {shell::Answer::Yes};  // Ann now sits twice: carry on
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        const auto onFile = f.store.readRecord(f.slot);
+        QCOMPARE(QString::fromStdString(onFile->pairNames.at(5, 1).trimmed()), QStringLiteral("Ann Smith"));
+        QCOMPARE(QString::fromStdString(onFile->pairNames.at(2, 1).trimmed()), QStringLiteral("Carl Green"));
+        QCOMPARE(QString::fromStdString(onFile->pairNames.at(3, 1).trimmed()), QString());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "player_fixture.h"
 
+#include "players/names_clipboard.h"
 #include "players/names_entry.h"
 #include "shell/shell_state.h"
 #include "support/scripted_interaction.h"
@@ -162,4 +163,87 @@ TEST(NamesEntry, AddVisitorsSkipsUnresolvedNumbers)
     EXPECT_EQ(s.db.index().pidOfName("Vera Visitor"), 3);
     EXPECT_EQ(*s.db.recordCount(), 3u);
     EXPECT_EQ(s.ui.informed.back(), "Update complete");
+}
+
+TEST(NamesEntry, UpdatePlayerRunsTheDialogAndShowsThePlayerAsSaved)
+{
+    Screen s;
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    std::vector<std::int32_t> asked;
+    // Stands in for the dialog: gives the player a number, or ends every update.
+    UpdateEnd end = UpdateEnd::Done;
+    auto dialog = [&](std::int32_t pid) {
+        asked.push_back(pid);
+        auto rec = **s.db.getMember(pid);
+        rec.nboNo = "4242";
+        EXPECT_TRUE(s.db.saveMember(rec));
+        return UpdateOutcome{end, pid};
+    };
+
+    EXPECT_FALSE(e.updatePlayer(1, 4, dialog));  // an empty cell
+    EXPECT_EQ(s.ui.warned.back(), "Please supply Name");
+    s.add("Ann", "Smith", "999");
+    EXPECT_FALSE(e.updatePlayer(1, 1, dialog));
+    EXPECT_EQ(s.ui.warned.back(),
+              "You must manually update the name Ann Smith in the Player Database as there are multiple entries!");
+    EXPECT_TRUE(asked.empty());
+
+    // The EW number column stands for East; a visitor is added first.
+    e.commitCell(1, 4, "vera visitor");
+    EXPECT_TRUE(e.updatePlayer(1, 3, dialog));
+    EXPECT_EQ(asked, std::vector<std::int32_t>{4});
+    EXPECT_EQ(e.cell(1, 4).text, "Vera Visitor");
+    EXPECT_EQ(e.cell(1, 4).stored, "4242");
+    EXPECT_EQ(e.cell(1, 4).colour, CellColour::Cyan);
+    EXPECT_EQ(s.ui.informed.back(), "Update complete");
+
+    // "Cancel All Updates" during Add Visitors ends the command at once.
+    e.commitCell(2, 1, "wal one");
+    e.commitCell(2, 2, "wal two");
+    end = UpdateEnd::Aborted;
+    const auto informed = s.ui.informed.size();
+    e.addVisitors(dialog);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(*s.db.recordCount(), 5u);  // Wal Two was never reached
+    EXPECT_EQ(s.ui.informed.size(), informed);
+}
+
+TEST(NamesClipboard, CopyCutAndPasteMoveNamesBetweenSeats)
+{
+    // Three tables; table 3's EW pair is absent.
+    Screen s(3);
+    s.store.record(s.slot).pairNames.at(4, 1).set("Cy Young");
+    s.store.record(s.slot).pairStatus[6] = 99;
+    NamesEntry entry(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(entry.open());
+    auto text = [&](int row, int column) { return entry.cell(row, column).text; };
+    // The number columns are left out; one line a table.
+    EXPECT_EQ(copyNames(entry, {1, 0, 2, 5}), "Ann Smith\tBob Jones\tCy Young\t\r\n\t\t\t\r\n");
+    EXPECT_EQ(copyNames(entry, {1, 2, 1, 4}), "Bob Jones\tCy Young\r\n");
+
+    EXPECT_EQ(cutNames(entry, {1, 1, 1, 2}), "Ann Smith\tBob Jones\r\n");
+    EXPECT_EQ(text(1, 1), "");
+    EXPECT_EQ(entry.cell(1, 1).stored, "");
+
+    // Pasted on the EW number column: the fields start at East. Each field is
+    // taken as typed, so a number resolves; the absent pair's cells keep their
+    // place and stay empty; what runs past the last table is dropped.
+    EXPECT_EQ(pasteNames(entry, {2, 3}, "012345\tdee west\r\nx\ty\r\nlost\r\n"), 2);
+    EXPECT_EQ(text(2, 4), "Ann Smith");
+    EXPECT_EQ(entry.cell(2, 4).stored, "12345");
+    EXPECT_EQ(text(2, 5), "Dee West");
+    EXPECT_EQ(entry.cell(2, 5).colour, CellColour::Yellow);
+    EXPECT_EQ(text(3, 4), "");
+    EXPECT_TRUE(entry.cell(3, 4).missing);
+    EXPECT_EQ(pasteNames(entry, {3, 1}, "x\ty\tz"), 2);  // North, South; the EW pair is absent
+    EXPECT_EQ(text(3, 1), "X");
+    EXPECT_EQ(text(3, 4), "");
+
+    // An empty clipboard pastes nothing; an empty field empties its cell.
+    EXPECT_EQ(pasteNames(entry, {2, 4}, ""), 0);
+    EXPECT_EQ(text(2, 4), "Ann Smith");
+    EXPECT_EQ(pasteNames(entry, {2, 4}, "\tBo Peep\n"), 2);
+    EXPECT_EQ(text(2, 4), "");
+    EXPECT_EQ(text(2, 5), "Bo Peep");
 }

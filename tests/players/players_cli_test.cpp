@@ -52,3 +52,12 @@ TEST(PlayersCli, AddFindSetShowImport)
     EXPECT_EQ(run(dir, "--yes names import 1 '" + (dir / "names.csv").string() + "'").out, "2\n");
     EXPECT_EQ(run(dir, "names show 1").out.substr(0, 30), "NS1 | Cy, Jr Green | Di White\n");
 }
+
+TEST(PlayersCli, GradeRefusesANumberThatIsNotAllDigits)
+{
+    dormica::test::TempFolder dir;
+    // Refused before any request is made, so this needs no network.
+    const auto r = run(dir, "players grade '12&ngr=1'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}

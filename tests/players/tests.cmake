@@ -6,4 +6,6 @@ list(APPEND DORMICA_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/names_entry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/names_grid_moves_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/players_cli_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_update_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read_grade_test.cpp
 )

@@ -1,0 +1,75 @@
+#include "players/read_grade.h"
+
+#include "players/player_names.h"
+#include "shell/cp1252.h"
+#include "shell/shell_state.h"
+#include "shell/text_format.h"
+
+#include <pugixml.hpp>
+
+namespace dormica::players {
+
+namespace {
+
+constexpr const char* kDefaultHost = "www.zra.org.uk";
+
+} // namespace
+
+std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string_view number)
+{
+    std::string host = shell::trimSpaces(settings.get(shell::kGroupKX, "Members", "GradeServiceHost", kDefaultHost));
+    for (const char* scheme : {"https://", "http://"})
+        if (host.starts_with(scheme))
+            host.erase(0, std::string_view(scheme).size());
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    if (host.empty())
+        host = kDefaultHost;
+    // The service keys members by the eight-digit number with leading zeros.
+    std::string padded(number);
+    if (padded.size() < 8)
+        padded.insert(0, 8 - padded.size(), '0');
+    return "https://" + host + "/members/api/api-2.0.php?ngr=" + padded;
+}
+
+GradeReply gradeFromDocument(std::string_view xml)
+{
+    GradeReply out;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) {
+        out.error = kGradeLoadFailed;
+        return out;
+    }
+    const pugi::xml_node response = doc.select_node("//response").node();
+    if (!response || !response.first_child()) {
+        out.error = kUnexpectedXml;
+        return out;
+    }
+    for (const pugi::xml_node child : response.children()) {
+        const std::string_view name = child.name();
+        if (name == "error") {
+            out.error = shell::fromUtf8(shell::trimSpaces(child.text().get()));
+            break;
+        }
+        if (name == "GradeBand") {
+            out.gradeText = shell::fromUtf8(shell::trimSpaces(child.text().get()));
+            break;
+        }
+    }
+    return out;
+}
+
+GradeReply readGrade(platform::HttpClient& http, const platform::SettingsStore& settings, std::string_view number)
+{
+    const std::string digits = shell::trimSpaces(number);
+    // Only digits go into the address: a number from another organisation's
+    // list or an import could otherwise add parameters of its own.
+    if (!isNumeric(digits))
+        return GradeReply{{}, "Membership number \"" + digits + "\" is not a number"};
+    auto reply = http.get(gradeServiceUrl(settings, digits));
+    if (!reply || reply->status != 200)
+        return GradeReply{{}, kGradeLoadFailed};
+    return gradeFromDocument(reply->body);
+}
+
+} // namespace dormica::players

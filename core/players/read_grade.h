@@ -1,0 +1,38 @@
+#pragma once
+// The member's grade from the organisation's online grading service: one GET of
+// an XML document keyed by the membership number.
+//
+// Failures never interrupt the caller: they come back as the error text, the
+// unexpected document included, so a loop over many players shows what went
+// wrong once rather than stopping at every player.
+
+#include "platform/http_client.h"
+#include "platform/settings_store.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dormica::players {
+
+struct GradeReply {
+    std::string gradeText;  // e.g. "Queen"; empty when the service gave none
+    std::string error;      // empty when the service answered with a grade or nothing
+};
+
+// The grading service's host: setting GradeServiceHost (section Members, group KX).
+// Whatever scheme the setting carries, the request goes over HTTPS.
+std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string_view number);
+
+// Asks the service for `number`'s grade. Only a number of ASCII digits is sent;
+// anything else is an error before any request is made.
+GradeReply readGrade(platform::HttpClient& http, const platform::SettingsStore& settings, std::string_view number);
+
+// The reply document's grade or error: the first "error" or "GradeBand" child of
+// the "response" element, whichever comes first.
+GradeReply gradeFromDocument(std::string_view xml);
+
+inline constexpr const char* kGradeLoadFailed = "NGS.Load API failed - Unable to access ZRA NGS Database";
+inline constexpr const char* kUnexpectedXml = "Unexpected XML Format";
+
+} // namespace dormica::players
