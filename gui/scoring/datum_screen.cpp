@@ -1,6 +1,6 @@
 #include "datum_screen.h"
 
-#include "text_window.h"
+#include "shell/text_window.h"
 
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"

@@ -1,7 +1,7 @@
 #include "score_entry_screen.h"
 
 #include "score_dialogs.h"
-#include "text_window.h"
+#include "shell/text_window.h"
 
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
