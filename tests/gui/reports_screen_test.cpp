@@ -205,8 +205,17 @@ private slots:
         for (const char* b : {"cmdDisplay", "cmdPrint", "cmdPreview", "cmdScroll"})
             QVERIFY(f.find<QPushButton>(b)->isEnabled());
 
-        // The scroll page goes to the system browser, which runs its script.
+        // The preview window shows the printer's pages under its own caption.
         f.screen()->setDestination(nullptr);
+        QVERIFY(f.click("cmdPreview"));
+        auto* preview = topLevel("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), gui::previewCaption(f.state.reportsFolder / "Travellers1.txt"));
+        QCoreApplication::processEvents();
+        f.snapshot("travellers_preview", preview);
+        preview->close();
+
+        // The scroll page goes to the system browser, which runs its script.
         f.find<QRadioButton>("optRanks")->setChecked(true);
         QVERIFY(f.click("cmdScroll"));
         const auto page = f.state.reportsFolder / "Ranks1.htm";
