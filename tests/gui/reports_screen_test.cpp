@@ -59,6 +59,16 @@ QWidget* topLevel(const char* name)
     return nullptr;
 }
 
+// Pages of a PDF Qt wrote: its page objects.
+int countPages(const std::string& pdf)
+{
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        if (pdf.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    return pages;
+}
+
 // Takes the printer's and the preview's jobs, on a page of 12 lines.
 struct FakeDestination : reports::ReportDestination {
     std::vector<reports::PrintJob> jobs;
@@ -261,6 +271,28 @@ private slots:
         for (int i = 0; i < 2 * perPage + 5; ++i)
             lines << QString::number(i);
         QCOMPARE(gui::printLines(again, lines, values, 0.1), 3);
+        // The printer's job: the dialog chooses (here a PDF file); cancelled, nothing is printed or said.
+        test::ScreenFixture f;
+        gui::DesktopDestination desktop(*f.nav);
+        QVERIFY(desktop.linesPerPage(values) > 0);
+        const auto report = dir / "Ranks1.txt";
+        QVERIFY(platform::writeFileAtomic(report, "one\n" + std::string(80, '.') + "\ntwo\n"));
+        const auto pdf = dir / "printed.pdf";
+        desktop.choosePrinter = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf.string()));
+            return true;
+        };
+        desktop.printFile({report, reports::PrintMode::LinePrinter, values, 0.1});
+        QVERIFY(std::filesystem::exists(pdf));
+        const auto doc = *platform::readFile(pdf);
+        QCOMPARE(countPages(doc), 2);
+        std::filesystem::remove(pdf);
+        desktop.choosePrinter = [](QPrinter&) { return false; };
+        desktop.printFile({report, reports::PrintMode::LinePrinter, values, 0.1});
+        QVERIFY(!std::filesystem::exists(pdf));
+        QVERIFY(f.ui.informed.empty() && f.ui.errors.empty());
+
         QCOMPARE(gui::previewCaption("/r/Ranks1.txt"),
                  QStringLiteral("Printer Preview (Dotted Lines = User Page Breaks) - /r/Ranks1.txt"));
     }
