@@ -54,14 +54,15 @@ TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString&
     return window;
 }
 
-TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error)
+TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error,
+                         const QFont& font)
 {
     if (auto w = platform::writeFileAtomic(file, cp1252); !w) {
         if (error)
             *error = w.error().message;
         return nullptr;
     }
-    return showTextWindow(parent, fromCore(file), fromCore(cp1252));
+    return showTextWindow(parent, fromCore(file), fromCore(cp1252), font);
 }
 
 } // namespace dormica::gui

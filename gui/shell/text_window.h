@@ -39,6 +39,7 @@ TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString&
 // Writes the Windows-1252 text to `file` and opens it in a TextWindow over
 // `parent`. Returns the window, or nullptr when the file could not be written
 // (the error is `error`).
-TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error);
+TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error,
+                         const QFont& font = fixedFont());
 
 } // namespace dormica::gui
