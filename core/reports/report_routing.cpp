@@ -142,8 +142,9 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
         ui.inform(refusal);
         return out;
     }
+    // Paper, not data, is at stake: Yes is the default button.
     if (r.flag == RouteFlag::LinePrint && r.multiSession && r.sessionIndex == 0 && printsEverySession(r.kind) &&
-        !ui.confirm(kPrintAllSessions))
+        !ui.confirm(kPrintAllSessions, shell::Answer::Yes))
         return out;
 
     out.job = chooseJob(r);

@@ -162,6 +162,7 @@ TEST(ReportRouting, EachButtonAndChoiceGetsItsFileAndDestination)
         EXPECT_EQ(r.ui.questions.size(), static_cast<std::size_t>(c.questions));
         if (c.questions) {
             EXPECT_EQ(r.ui.questions[0], kPrintAllSessions);
+            EXPECT_EQ(r.ui.defaults[0], Answer::Yes);
         }
         if (c.message) {
             EXPECT_EQ(r.ui.informed, std::vector<std::string>{c.message});
