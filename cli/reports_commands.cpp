@@ -5,6 +5,7 @@
 #include "cli_context.h"
 
 #include "platform/files.h"
+#include "players/name_resolver.h"
 #include "reports/pdf_writer.h"
 #include "reports/ranks_report.h"
 #include "reports/report_files.h"
@@ -13,6 +14,7 @@
 #include "shell/cp1252.h"
 
 #include <iostream>
+#include <optional>
 
 namespace dormica::cli {
 
@@ -50,7 +52,14 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         std::cerr << "Event " << a.number << " has no movement yet\n";
         return 1;
     }
-    auto ev = reports::ReportEvent::open(store);
+    // Names print through the player database when the data folder has one.
+    std::optional<players::PlayerDatabase> db;
+    std::optional<players::NameResolver> resolver;
+    if (std::filesystem::exists(ctx->state.playerDatabase)) {
+        db.emplace(ctx->state.playerDatabase);
+        resolver.emplace(*db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
+    }
+    auto ev = reports::ReportEvent::open(store, resolver ? &*resolver : nullptr);
     if (!ev) {
         std::cerr << shell::toUtf8(ev.error().message) << "\n";
         return 1;

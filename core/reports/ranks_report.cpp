@@ -217,7 +217,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     const bool firstNames = o.firstNames;
     cols.push_back({std::string(29 - label.size(), ' ') + " Names [" + label + " RANKS]", true, true, false,
                     [firstNames](const Row& r) {
-                        std::string a = playerName(*r.sec->rec, r.pair, 1), b = playerName(*r.sec->rec, r.pair, 2);
+                        std::string a = playerName(*r.sec, r.pair, 1), b = playerName(*r.sec, r.pair, 2);
                         if (firstNames) {
                             a = firstName(a);
                             b = firstName(b);
@@ -293,9 +293,9 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
                 width += 1;
             continue;
         }
-        if (col.left && col.names)
-            w.putHeadLeft(col.head);
-        else if (col.left)
+        // Headings are centred but for the names heading; the section
+        // identifier's cells are left-aligned, its heading is not.
+        if (col.names)
             w.putHeadLeft(col.head);
         else
             w.putHead(col.head);
@@ -344,6 +344,9 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
         w.endRow();
     }
     w.endTable();
+    // The ranking list closes its CSV table with the "=" line too, as in text.
+    if (w.csv())
+        w.line(std::string(w.headingLength(), '='));
 }
 
 void infoText(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o)

@@ -1,5 +1,6 @@
 #include "reports/report_event.h"
 
+#include "players/name_resolver.h"
 #include "shell/event_details.h"
 
 #include <algorithm>
@@ -7,7 +8,26 @@
 
 namespace dormica::reports {
 
-Result<ReportEvent> ReportEvent::open(const shell::EventStore& store)
+namespace {
+
+// The names of one section as CombineNames gives them: the stored entries
+// without NULs, through DecodeNumber.
+SectionNames resolveNames(const shell::EventRecord& section, players::NameResolver& resolver)
+{
+    const int pairs = std::clamp<int>(section.numPairs, 0, shell::kMaxPairs);
+    SectionNames out(static_cast<std::size_t>(pairs) + 1);
+    for (int p = 1; p <= pairs; ++p)
+        for (int k = 1; k <= 2; ++k) {
+            std::string raw = section.pairNames.at(p, k).raw();
+            std::erase(raw, '\0');
+            out[static_cast<std::size_t>(p)][static_cast<std::size_t>(k - 1)] = resolver.decodeNumber(raw);
+        }
+    return out;
+}
+
+} // namespace
+
+Result<ReportEvent> ReportEvent::open(const shell::EventStore& store, players::NameResolver* resolver)
 {
     if (store.current() < 1)
         return makeError("No event is open");
@@ -31,6 +51,9 @@ Result<ReportEvent> ReportEvent::open(const shell::EventStore& store)
     if (!view)
         return view.error();
     ev.m_view = *view;
+    if (resolver)
+        for (const auto& c : ev.m_view.components())
+            ev.m_names.emplace(c.slot, resolveNames(*c.record, *resolver));
     ev.m_map = shell::buildPairMap(store);
     ev.m_title = shell::reportTitleOf(*ev.m_event);
     return ev;
@@ -49,6 +72,8 @@ ReportEvent ReportEvent::single(const shell::EventRecord& record, int slot, std:
 ReportEvent ReportEvent::component(const ReportSection& section) const
 {
     ReportEvent ev = single(*section.rec, section.slot, m_title);
+    if (const auto it = m_names.find(section.slot); it != m_names.end())
+        ev.m_names.emplace(section.slot, it->second);
     return ev;
 }
 
@@ -77,6 +102,8 @@ std::vector<ReportSection> ReportEvent::sections(int session) const
         s.index = static_cast<int>(out.size()) + 1;
         s.offset = offset;
         s.name = c.record->sectionName.trimmed();
+        if (const auto it = m_names.find(c.slot); it != m_names.end())
+            s.names = &it->second;
         offset += std::clamp<int>(c.record->numPairs, 0, shell::kMaxPairs);
         out.push_back(std::move(s));
     }
@@ -104,7 +131,16 @@ std::string playerName(const shell::EventRecord& section, int pair, int player)
     return section.pairNames.at(pair, player).trimmed();
 }
 
-std::string pairNames(const shell::EventRecord& section, int pair)
+std::string playerName(const ReportSection& section, int pair, int player)
+{
+    if (!section.names)
+        return section.rec ? playerName(*section.rec, pair, player) : std::string();
+    if (pair < 1 || pair >= static_cast<int>(section.names->size()) || player < 1 || player > 2)
+        return {};
+    return (*section.names)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];
+}
+
+std::string pairNames(const ReportSection& section, int pair)
 {
     return playerName(section, pair, 1) + " & " + playerName(section, pair, 2);
 }

@@ -3,6 +3,10 @@
 // sections, the pair map, the report title and the players' names. Built once
 // per report from the event store and never written back: a report changes no
 // record, so an error part-way leaves the open event exactly as it was.
+//
+// Names are printed as the player database resolves the stored entries (a
+// membership number typed on the names screen prints the member's name); they
+// are resolved once, when the report event is opened.
 
 #include "platform/result.h"
 #include "scoring/event_view.h"
@@ -11,11 +15,20 @@
 #include "shell/event_store.h"
 #include "shell/pair_map.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace dormica::players {
+class NameResolver;
+}
+
 namespace dormica::reports {
+
+// The display names of a section's pairs: [pair][player - 1], pair 1..NumPairs.
+using SectionNames = std::vector<std::array<std::string, 2>>;
 
 struct ReportSection {
     const shell::EventRecord* rec = nullptr;
@@ -24,13 +37,15 @@ struct ReportSection {
     int index = 0;    // 1-based position among the session's sections
     int offset = 0;   // pairs of the session's sections before it
     std::string name; // trimmed section name
+    const SectionNames* names = nullptr;  // resolved names; null: print the entries as typed
 };
 
 class ReportEvent {
 public:
     // The store's current event. A multi-session event narrowed to one session is
-    // read with its full component list.
-    static Result<ReportEvent> open(const shell::EventStore& store);
+    // read with its full component list. With a resolver every pair's names are
+    // resolved through the player database; without one they print as typed.
+    static Result<ReportEvent> open(const shell::EventStore& store, players::NameResolver* resolver = nullptr);
     // A section record read alone (an "in section" component, tests).
     static ReportEvent single(const shell::EventRecord& record, int slot, std::string title);
 
@@ -64,13 +79,16 @@ private:
     shell::PairMap m_map;
     std::string m_title;
     int m_slot = 0;
+    std::map<int, SectionNames> m_names;  // by component slot
 };
 
-// A player's name as the report prints it. Names are the entries typed for the
-// pair until the player database resolves them.
-std::string playerName(const shell::EventRecord& section, int pair, int player);
+// A player's name as the reports print it: resolved when the report event was
+// opened with the player database, else the entry as typed.
+std::string playerName(const ReportSection& section, int pair, int player);
 // "first & second".
-std::string pairNames(const shell::EventRecord& section, int pair);
+std::string pairNames(const ReportSection& section, int pair);
+// The entry as typed for the pair (trimmed).
+std::string playerName(const shell::EventRecord& section, int pair, int player);
 // The first word and the one-letter words straight after it (initials).
 std::string firstName(const std::string& name);
 // The last word of a name.

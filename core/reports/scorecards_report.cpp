@@ -175,8 +175,8 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
     const auto& st = w.style();
     const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : (c.ev.multiSession() ? ov : p);
     const std::string title =
-        lj(label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(r, p, 1)) + " & " +
-               shell::upperAscii(playerName(r, p, 2)),
+        lj(label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(c.sec, p, 1)) + " & " +
+               shell::upperAscii(playerName(c.sec, p, 2)),
            50);
     const std::string second = c.ev.title() + " Session " + std::to_string(c.sec.session) + "  Section " +
                                lj(c.sec.name, 30);
@@ -246,7 +246,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
                         opp = x.opponent;
                         break;
                     }
-                const std::string a = opp ? playerName(r, opp, 1) : "", b = opp ? playerName(r, opp, 2) : "";
+                const std::string a = opp ? playerName(c.sec, opp, 1) : "", b = opp ? playerName(c.sec, opp, 2) : "";
                 if (w.html()) {
                     w.putCellRows(" " + rj(plain2(roundTotal(c, round)), 7), rows);
                     w.putCellLeftRows(Markup{"   " + escapeHtml(a) + "<BR>" + escapeHtml(b)}, rows);
@@ -337,8 +337,8 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
         };
         textRow([&](int p) {
             const int number = isMitchell(r) ? shell::pairLabelOf(r, p) : p;
-            return label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(r, p, 1)) + "-" +
-                   shell::upperAscii(playerName(r, p, 2));
+            return label + "PAIR " + std::to_string(number) + " " + shell::upperAscii(playerName(c.sec, p, 1)) + "-" +
+                   shell::upperAscii(playerName(c.sec, p, 2));
         }, true);
         const auto& e = c.ev.event();
         textRow([&](int) { return e.eventName.trimmed() + " " + e.eventDate.trimmed(); }, false);
@@ -384,13 +384,13 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
                         int rows = 1;
                         while (b + rows <= last && !roundStarts(r, b + rows, first))
                             ++rows;
-                        const std::string a = d.opponent ? surname(playerName(r, d.opponent, 1)) : "";
-                        const std::string z = d.opponent ? surname(playerName(r, d.opponent, 2)) : "";
+                        const std::string a = d.opponent ? surname(playerName(c.sec, d.opponent, 1)) : "";
+                        const std::string z = d.opponent ? surname(playerName(c.sec, d.opponent, 2)) : "";
                         w.putCellLeftRows(Markup{escapeHtml(a) + "<BR>" + escapeHtml(z)}, rows);
                     }
                 } else {
-                    const std::string opp = d.opponent ? surname(playerName(r, d.opponent, 1)) + "-" +
-                                                             surname(playerName(r, d.opponent, 2))
+                    const std::string opp = d.opponent ? surname(playerName(c.sec, d.opponent, 1)) + "-" +
+                                                             surname(playerName(c.sec, d.opponent, 2))
                                                        : "";
                     w.putCellLeft(lj(opp.substr(0, 20), 20));
                 }

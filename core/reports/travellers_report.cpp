@@ -226,8 +226,8 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
                     w.putCell(" " + rj(plain2(lr->ew), 7));
                 }
                 if (o.oppNames) {
-                    w.putCell("  " + lj(pairNames(r, tl.nsPair), 38));
-                    w.putCell("  " + lj(pairNames(r, tl.ewPair), 38));
+                    w.putCell("  " + lj(pairNames(s.sec, tl.nsPair), 38));
+                    w.putCell("  " + lj(pairNames(s.sec, tl.ewPair), 38));
                 }
             }
             w.endLine();
@@ -324,8 +324,8 @@ void printHtmlSection(ReportWriter& w, const Section& s, int first, int last, co
                 w.putTd(played && lr ? plain2(lr->ns) : "");
                 w.putTd(played && lr ? plain2(lr->ew) : "");
                 if (o.oppNames) {
-                    w.putTdNoWrap(pairNames(r, tl.nsPair));
-                    w.putTdNoWrap(pairNames(r, tl.ewPair));
+                    w.putTdNoWrap(pairNames(s.sec, tl.nsPair));
+                    w.putTdNoWrap(pairNames(s.sec, tl.ewPair));
                 }
             } else {
                 for (int k = 0; k < (o.contracts ? 9 : 6); ++k)

@@ -44,15 +44,6 @@ std::optional<int> artificialEntry(const std::string& text)
     return artificialCode((text[0] - '0') * 10 + (text[1] - '0'), (text[3] - '0') * 10 + (text[4] - '0'));
 }
 
-std::string withoutSpaces(std::string_view s)
-{
-    std::string out;
-    for (char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
-}
-
 std::string resultField(float value) { return shell::doubleText(shell::roundDecimals(value, 2)); }
 
 int plays(const shell::EventRecord& rec, int board)

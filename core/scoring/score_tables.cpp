@@ -96,15 +96,6 @@ const Tables& tables()
     return t;
 }
 
-std::string withoutSpaces(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != ' ')
-            out += c;
-    return out;
-}
-
 int lookup(const std::unordered_map<std::string, int>& map, const std::string& key)
 {
     const auto it = map.find(key);
@@ -117,6 +108,15 @@ const std::string& listText(const std::vector<std::string>& list, int code)
 }
 
 } // namespace
+
+std::string withoutSpaces(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
 
 void initialiseScores() { (void)tables(); }
 

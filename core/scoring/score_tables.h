@@ -40,6 +40,8 @@ const std::string& resultText(int code);    // 0 "", 1 "-1" ... 13 "-13", 14 "="
 // "3NX" is not "3NTx") and an unknown text gives 0.
 // EncodeContract also reads "3N" as "3NT" ("3Nx" -> "3NTx").
 int encodeContract(std::string_view text);
+// The text with every space taken out ("3 NT x" -> "3NTx").
+std::string withoutSpaces(std::string_view text);
 int encodeLead(std::string_view text);
 int encodeResult(std::string_view text);
 

@@ -9,6 +9,8 @@
 #include "shell/event_store.h"
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 namespace dormica::test {
 
@@ -105,13 +107,88 @@ inline shell::EventRecord mitchellFixture(int slot)
     return r;
 }
 
-// An events file holding the Howell in slot 1 and the Mitchell in slot 2.
+// Where a report differs from its reference: the first line (from 1) that
+// differs, with both lines; line 0 when the two are the same line by line.
+struct LineDifference {
+    int line = 0;
+    std::string want, got;
+};
+
+inline LineDifference firstDifference(const std::string& want, const std::string& got)
+{
+    std::istringstream a(want), b(got);
+    LineDifference d;
+    for (int n = 1;; ++n) {
+        const bool ha = static_cast<bool>(std::getline(a, d.want)), hb = static_cast<bool>(std::getline(b, d.got));
+        if (!ha && !hb)
+            return {};
+        if (ha != hb || d.want != d.got) {
+            d.line = n;
+            if (!ha)
+                d.want = "(end of file)";
+            if (!hb)
+                d.got = "(end of file)";
+            return d;
+        }
+    }
+}
+
+// The Howell with what the ranking list's optional columns show: a half table
+// (phantom pair), a scorer and a stored ranks note, categories on three pairs,
+// an adjustment of 0.1 that ties pair 2 with pair 3 on 40%, and a score of 5
+// carried forward by pair 6.
+inline shell::EventRecord howellOptionsFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.phantomPair = 1;
+    r.scorer.set("M Reed");
+    r.note.set("Late play");
+    r.category[1].set("W");
+    r.category[2].set("M");
+    r.category[4].set("W");
+    r.adjust[2] = 0.1f;
+    r.carry[6] = 5.0f;
+    return r;
+}
+
+// The Howell scored by cross-IMPs (XImpN), for the match-score columns.
+inline shell::EventRecord howellImpsFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 2;
+    return r;
+}
+
+// The Howell scored by aggregate: two lists, NS pairs 1-3 and EW pairs 4-6.
+inline shell::EventRecord howellAggregateFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 6;
+    return r;
+}
+
+// The Howell scored by Butler with factored totals (pairs 1 and 4 play 9
+// boards, the others 10).
+inline shell::EventRecord howellButlerFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.scoringMethod = 5;
+    return r;
+}
+
+// An events file holding the Howell in slot 1, the Mitchell in slot 2, the
+// Howell with the optional columns in slot 3, the cross-IMP Howell in slot 4,
+// the aggregate Howell in slot 5 and the Butler Howell in slot 6.
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
     shell::EventStore store(dataFolder / "KXEvents.dat");
     (void)store.writeRecord(1, howellFixture(1));
     (void)store.writeRecord(2, mitchellFixture(2));
+    (void)store.writeRecord(3, howellOptionsFixture(3));
+    (void)store.writeRecord(4, howellImpsFixture(4));
+    (void)store.writeRecord(5, howellAggregateFixture(5));
+    (void)store.writeRecord(6, howellButlerFixture(6));
 }
 
 } // namespace dormica::test

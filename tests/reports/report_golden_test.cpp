@@ -4,6 +4,8 @@
 
 #include "report_fixture.h"
 
+#include "platform/ini_settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,6 +34,9 @@ struct Fixture {
     {
         fs::remove_all(root);
         dormica::test::writeReportFixture(root / "data");
+        // Names print as typed ("Proper Case" off), so the characters every format
+        // must escape reach the report exactly as the fixture spells them.
+        dormica::platform::IniSettingsStore(root / "cfg").writeInt("RWT", "Names", "chkConvertPC", 0);
     }
     std::string command(const std::string& args, const fs::path& out) const
     {
@@ -61,21 +66,25 @@ TEST_P(ReportGolden, MatchesReference)
     const std::string want = readAll(reference), got = readAll(out);
     if (want == got)
         return;
-    std::istringstream a(want), b(got);
-    std::string la, lb;
-    for (int n = 1;; ++n) {
-        const bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
-        if (!ha && !hb)
-            break;
-        ASSERT_EQ(la, lb) << c.file << " line " << n << "\n(re-make with: " << fixture.command(c.args, reference)
-                          << ")";
-    }
+    const auto d = dormica::test::firstDifference(want, got);
+    ASSERT_EQ(d.want, d.got) << c.file << " line " << d.line << "\n(re-make with: " << fixture.command(c.args, reference)
+                             << ")";
+    EXPECT_EQ(want, got) << c.file << ": line ends differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportGolden,
     ::testing::Values(Case{"howell_ranks.txt", "ranks 1 --format txt"}, Case{"howell_ranks.csv", "ranks 1 --format csv"},
                       Case{"howell_ranks.htm", "ranks 1 --format html"},
+                      Case{"howell_options_ranks.txt", "ranks 3 --format txt --with-section --first-names --pair-order"},
+                      Case{"howell_options_ranks.csv", "ranks 3 --format csv --with-section --first-names --pair-order"},
+                      Case{"howell_options_ranks.htm", "ranks 3 --format html --with-section --first-names --pair-order"},
+                      Case{"howell_filter_ranks.txt", "ranks 3 --format txt --category w"},
+                      Case{"mitchell_lineprint_ranks.txt", "ranks 2 --format txt --line-print"},
+                      Case{"howell_ximp_pairs_ranks.txt", "ranks 4 --format txt --pair-match-scores --win-draw"},
+                      Case{"howell_ximp_rounds_ranks.txt", "ranks 4 --format txt --round-match-scores"},
+                      Case{"howell_aggregate_ranks.txt", "ranks 5 --format txt"},
+                      Case{"howell_butler_ranks.txt", "ranks 6 --format txt"},
                       Case{"howell_travellers.txt", "travellers 1 --format txt"},
                       Case{"howell_travellers.csv", "travellers 1 --format csv"},
                       Case{"howell_travellers.htm", "travellers 1 --format html"},
