@@ -86,7 +86,9 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
 {
     setObjectName(QStringLiteral("frmReports"));
     setWindowTitle(fromCore(navigator.store().eventHeader()));
-    if (auto ev = reports::ReportEvent::open(navigator.store()))
+    // Names print as the player database resolves them, when the data folder has one (as on the command line).
+    const bool players = std::filesystem::exists(navigator.state().playerDatabase);
+    if (auto ev = reports::ReportEvent::open(navigator.store(), players ? &navigator.nameResolver() : nullptr))
         m_event.emplace(std::move(*ev));
     const auto& rec = navigator.store().currentRecord();
 
@@ -329,8 +331,8 @@ void ReportsScreen::fillPairs()
                                            : QString::number(p + rec.ewAdd) + QStringLiteral("EW");
             if (s.name.size() && m_event->sections(session).size() > 1)
                 label = fromCore(s.name) + QLatin1Char(' ') + label;
-            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(rec, p, 1)) +
-                                QStringLiteral(" & ") + fromCore(reports::playerName(rec, p, 2)),
+            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(s, p, 1)) +
+                                QStringLiteral(" & ") + fromCore(reports::playerName(s, p, 2)),
                             overall);
         }
     }
