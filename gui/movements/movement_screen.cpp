@@ -440,7 +440,7 @@ void MovementScreen::printDescription()
         reportFailure(m_ui, w.error(), "cmdPrintDescription_Click", kForm);
         return;
     }
-    showTextWindow(this, QStringLiteral("MoveText.doc"), fromCore(found.text));
+    showTextWindow(this, QStringLiteral("MoveText.doc"), fromCore(found.text), notePadFont(m_nav.settings()));
 }
 
 } // namespace dormica::gui

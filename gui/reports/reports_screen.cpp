@@ -1,5 +1,6 @@
 #include "reports_screen.h"
 
+#include "desktop_destination.h"
 #include "report_browser.h"
 
 #include "shell/controls.h"
@@ -7,7 +8,6 @@
 #include "shell/navigator.h"
 
 #include "platform/files.h"
-#include "reports/pdf_writer.h"
 #include "reports/ranks_report.h"
 #include "reports/report_files.h"
 #include "reports/scorecards_report.h"
@@ -18,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace dormica::gui {
@@ -62,11 +60,11 @@ RunChoices& runChoices()
     return choices;
 }
 
-const QStringList& printToChoices()
+QStringList printToChoices()
 {
-    static const QStringList list = {QStringLiteral("Notepad "), QStringLiteral("Web Table"),
-                                     QStringLiteral("Web Text"), QStringLiteral("CSV File"),
-                                     QStringLiteral("Excel(XLS) File"), QStringLiteral("PDF File")};
+    QStringList list;
+    for (const auto& caption : reports::printToCaptions())
+        list << QString::fromLatin1(caption);
     return list;
 }
 
@@ -88,7 +86,9 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
 {
     setObjectName(QStringLiteral("frmReports"));
     setWindowTitle(fromCore(navigator.store().eventHeader()));
-    if (auto ev = reports::ReportEvent::open(navigator.store()))
+    // Names print as the player database resolves them, when the data folder has one (as on the command line).
+    const bool players = std::filesystem::exists(navigator.state().playerDatabase);
+    if (auto ev = reports::ReportEvent::open(navigator.store(), players ? &navigator.nameResolver() : nullptr))
         m_event.emplace(std::move(*ev));
     const auto& rec = navigator.store().currentRecord();
 
@@ -216,8 +216,12 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
 
     auto* buttons = new QHBoxLayout;
     m_display = namedButton(this, "cmdDisplay", QStringLiteral("Display On Screen"));
+    m_print = namedButton(this, "cmdPrint", QStringLiteral("Send To Printer"));
+    m_preview = namedButton(this, "cmdPreview", QStringLiteral("Printer Preview"));
+    m_scroll = namedButton(this, "cmdScroll", QStringLiteral("Scroll Report"));
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
-    buttons->addWidget(m_display);
+    for (auto* b : {m_display, m_print, m_preview, m_scroll})
+        buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(back);
     layout->addLayout(buttons, 3, 0, 1, 3);
@@ -242,14 +246,22 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     connect(m_ranks, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Ranks); });
     connect(m_travellers, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Travellers); });
     connect(m_scorecards, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Scorecards); });
-    connect(m_display, &QPushButton::clicked, this, &ReportsScreen::display);
+    connect(m_display, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Display); });
+    connect(m_print, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::LinePrint); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Preview); });
+    connect(m_scroll, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Scroll); });
     connect(back, &QPushButton::clicked, this, &ReportsScreen::leave);
-    m_opener = [](const std::filesystem::path& file) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    };
+    m_desktop = std::make_unique<DesktopDestination>(navigator);
     m_ranks->setChecked(true);
     chooseKind(Kind::Ranks);
     resize(900, 620);
+}
+
+ReportsScreen::~ReportsScreen() = default;
+
+void ReportsScreen::setOpener(std::function<bool(const std::filesystem::path&)> opener)
+{
+    m_desktop->opener = std::move(opener);
 }
 
 QWidget* ReportsScreen::optionBox(const QString& title, QWidget* parent, std::initializer_list<OptionSpec> options)
@@ -319,8 +331,8 @@ void ReportsScreen::fillPairs()
                                            : QString::number(p + rec.ewAdd) + QStringLiteral("EW");
             if (s.name.size() && m_event->sections(session).size() > 1)
                 label = fromCore(s.name) + QLatin1Char(' ') + label;
-            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(rec, p, 1)) +
-                                QStringLiteral(" & ") + fromCore(reports::playerName(rec, p, 2)),
+            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(s, p, 1)) +
+                                QStringLiteral(" & ") + fromCore(reports::playerName(s, p, 2)),
                             overall);
         }
     }
@@ -352,33 +364,54 @@ void ReportsScreen::saveOptions()
     run.section = m_section->currentIndex();
 }
 
-void ReportsScreen::display()
+void ReportsScreen::display(reports::RouteFlag flag)
 {
     auto& ui = m_nav.ui();
     if (!m_event) {
         ui.inform("The event cannot be reported");
         return;
     }
-    if (m_kind == Kind::Travellers && m_options["chkTRSuitOrder"]->isChecked() &&
-        m_options["chkTRPlayOrder"]->isChecked()) {
-        ui.inform("Travellers Suit and Play Order cannot both be set");
-        return;
-    }
     const auto& rec = m_event->event();
-    const int session = m_event->multiSession() ? m_session->currentIndex() : 0;
-    if (m_event->multiSession() && session != 1 && rec.linesSet == 0) {
-        ui.inform("Please set Session Line Movements. Only Session 1 results currently available");
-        return;
-    }
-    m_display->setEnabled(false);
-    const QString printTo = m_printTo->currentText();
     saveOptions();
-    const bool csv = printTo == QLatin1String("CSV File");
-    const bool html = printTo == QLatin1String("Web Table") || printTo == QLatin1String("Excel(XLS) File");
-    const std::string ext = csv ? ".csv" : printTo == QLatin1String("Web Table") ? ".htm"
-                                       : printTo == QLatin1String("Excel(XLS) File") ? ".xls"
-                                                                                      : ".txt";
-    const reports::Mode mode = html ? reports::Mode::Html : csv ? reports::Mode::Csv : reports::Mode::Text;
+    reports::RouteRequest request;
+    request.kind = m_kind == Kind::Travellers   ? reports::ReportKind::Travellers
+                   : m_kind == Kind::Scorecards ? reports::ReportKind::Scorecards
+                                                : reports::ReportKind::Ranks;
+    request.flag = flag;
+    request.printTo = reports::printToFromCaption(toCore(m_printTo->currentText()));
+    request.multiSession = m_event->multiSession();
+    request.sessionIndex = request.multiSession ? m_session->currentIndex() : 0;
+    request.sessionMovementsSet = rec.linesSet != 0;
+    request.suitOrder = m_options["chkTRSuitOrder"]->isChecked();
+    request.playOrder = m_options["chkTRPlayOrder"]->isChecked();
+    request.eventNumber = m_event->eventNumber();
+    request.eventDate = rec.eventDate.raw();
+    request.reportsFolder = m_nav.state().reportsFolder;
+
+    // No second report while one is on its way; the buttons come back whatever happens.
+    const QList<QPushButton*> buttons = {m_display, m_print, m_preview, m_scroll};
+    for (auto* b : buttons)
+        b->setEnabled(false);
+    struct Enable {
+        const QList<QPushButton*>& buttons;
+        ~Enable()
+        {
+            for (auto* b : buttons)
+                b->setEnabled(true);
+        }
+    } enable{buttons};
+
+    reports::ReportDestination& destination = m_destination ? *m_destination : *m_desktop;
+    const auto outcome = reports::routeReport(
+        request, [this](const reports::ReportJob& job) { return writeReport(job); }, destination, ui,
+        m_nav.settings());
+    m_lastFile = outcome.written ? outcome.job.file : std::filesystem::path();
+}
+
+Result<void> ReportsScreen::writeReport(const reports::ReportJob& job)
+{
+    auto& ui = m_nav.ui();
+    const int session = m_event->multiSession() ? m_session->currentIndex() : 0;
     const auto style = reports::htmlStyle(m_nav.state(), m_nav.settings());
     const auto stamp = reports::stampNow();
     const int section = m_section->currentIndex();
@@ -386,7 +419,6 @@ void ReportsScreen::display()
     const int to = m_toBoard->currentIndex() + 1;
     reports::ReportNotes notes;
     std::string bytes;
-    reports::ReportKind kind = reports::ReportKind::Ranks;
     switch (m_kind) {
     case Kind::Ranks: {
         reports::RanksOptions o;
@@ -406,11 +438,11 @@ void ReportsScreen::display()
         o.winDraw = checked("chkRKWinDraw");
         o.filter = toCore(m_category->text());
         o.note = toCore(m_note->text().trimmed());
-        bytes = reports::reportRanks(*m_event, o, mode, style, stamp, notes);
+        o.linePrint = job.linePrint;
+        bytes = reports::reportRanks(*m_event, o, job.mode, style, stamp, notes);
         break;
     }
     case Kind::Travellers: {
-        kind = reports::ReportKind::Travellers;
         reports::TravellersOptions o;
         o.session = session;
         o.section = section;
@@ -422,12 +454,12 @@ void ReportsScreen::display()
         o.suitOrder = checked("chkTRSuitOrder");
         o.handRecords = checked("chkTRHandRecords");
         o.groupSections = checked("chkTRGroupSections");
+        o.linePrint = job.linePrint;
         o.dealsFolder = m_nav.state().dataFolder / "Deals";
-        bytes = reports::reportTravellers(*m_event, o, mode, style, stamp, notes);
+        bytes = reports::reportTravellers(*m_event, o, job.mode, style, stamp, notes);
         break;
     }
     case Kind::Scorecards: {
-        kind = reports::ReportKind::Scorecards;
         reports::ScorecardsOptions o;
         o.session = session;
         o.section = section;
@@ -437,67 +469,14 @@ void ReportsScreen::display()
         o.expanded = checked("chkSCExpanded");
         o.condensed = checked("chkSCCondensed");
         o.excAdjust = checked("chkSCExcAdjust");
-        bytes = reports::reportScorecards(*m_event, o, mode, style, stamp);
+        o.linePrint = job.linePrint;
+        bytes = reports::reportScorecards(*m_event, o, job.mode, style, stamp);
         break;
     }
     }
     for (const auto& w : notes.warnings)
         ui.inform(w);
-    const auto file = reports::reportFileName(m_nav.state().reportsFolder, kind, m_event->eventNumber(), ext,
-                                              rec.eventDate.raw());
-    m_lastFile.clear();
-    if (auto w = platform::writeFileAtomic(file, bytes); !w) {
-        ui.inform(w.error().message);
-    } else if (bytes.empty()) {
-        m_lastFile = file;
-        // An empty set of score cards (no pair chosen has results) says nothing.
-        if (kind != reports::ReportKind::Scorecards)
-            ui.inform("No entries in Display File!");
-    } else {
-        m_lastFile = file;
-        handOver(file, printTo);
-    }
-    m_display->setEnabled(true);
-}
-
-void ReportsScreen::handOver(const std::filesystem::path& file, const QString& printTo)
-{
-    auto& settings = m_nav.settings();
-    if (printTo == QLatin1String("CSV File") || printTo == QLatin1String("Excel(XLS) File")) {
-        m_opener(file);
-        return;
-    }
-    if (printTo == QLatin1String("PDF File")) {
-        reports::PdfSettings ps;
-        ps.fontSize = reports::printValues(settings, m_kind == Kind::Ranks ? reports::ReportKind::Ranks
-                                                     : m_kind == Kind::Travellers ? reports::ReportKind::Travellers
-                                                                                  : reports::ReportKind::Scorecards)
-                          .size;
-        const auto target = reports::pdfTargetOf(file);
-        // Only a PDF written now is opened: an older one must never pass for this report.
-        if (auto r = reports::createPdfFile(file, target, ps); !r) {
-            m_nav.ui().inform(r.error().message);
-            return;
-        }
-        m_lastFile = target;
-        m_opener(target);
-        return;
-    }
-    const bool html = printTo == QLatin1String("Web Table");
-    if (html && settings.getInt("RWT", "Admin", "PC Browser", 0) != 0) {
-        if (!m_opener(file))
-            m_nav.ui().inform("No Application associated with given file name extension (" + file.string() + ")");
-        return;
-    }
-    QFont fixed(fromCore(settings.get("RWT", "Printer", "NotePadFont", "Courier New")),
-                settings.getIntInRange("RWT", "Printer", "NotePadFontSize", 10, 4, 72));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    auto* browser = reportBrowser();
-    if (browser->showReport(file, html, fixed)) {
-        browser->show();
-        browser->raise();
-    }
+    return platform::writeFileAtomic(job.file, bytes);
 }
 
 void ReportsScreen::leave()

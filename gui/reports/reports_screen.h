@@ -1,17 +1,20 @@
 #pragma once
 // The Reports screen ("Print Menu"): one report kind at a time (ranking list,
 // travellers, score cards), its options, the session and section, where the
-// report goes ("Print To"), and "Display On Screen", which writes the report
-// file into the reports folder and hands it to its destination.
+// report goes ("Print To"), and the four buttons that write the report file
+// into the reports folder and hand it on: "Display On Screen" (to the "Print
+// To" choice), "Send To Printer", "Printer Preview" and "Scroll Report".
 
 #include "shell/screen.h"
 
 #include "reports/report_event.h"
+#include "reports/report_routing.h"
 
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,18 +27,22 @@ class QRadioButton;
 
 namespace dormica::gui {
 
+class DesktopDestination;
 class Navigator;
 
 class ReportsScreen : public Screen {
     Q_OBJECT
 public:
     explicit ReportsScreen(Navigator& navigator);
+    ~ReportsScreen() override;
 
     // Opens a file with the desktop's associated application (CSV, spreadsheet,
     // PDF, the system browser); replaceable for tests. False when nothing opened it.
-    void setOpener(std::function<bool(const std::filesystem::path&)> opener) { m_opener = std::move(opener); }
+    void setOpener(std::function<bool(const std::filesystem::path&)> opener);
+    // Sends every report to `destination` in place of the desktop (tests); nullptr: the desktop again.
+    void setDestination(reports::ReportDestination* destination) { m_destination = destination; }
 
-    // The file the last "Display On Screen" wrote (empty when it wrote none).
+    // The file the last button wrote (empty when it wrote none).
     const std::filesystem::path& lastFile() const { return m_lastFile; }
 
 private:
@@ -52,8 +59,8 @@ private:
     void fillPairs();
     void restoreOptions();
     void saveOptions();
-    void display();
-    void handOver(const std::filesystem::path& file, const QString& printTo);
+    void display(reports::RouteFlag flag);
+    Result<void> writeReport(const reports::ReportJob& job);
     void leave();
     bool checked(const char* name) const;
 
@@ -78,7 +85,11 @@ private:
     QWidget* m_boardsBox;
     QWidget* m_pairBox;
     QPushButton* m_display;
-    std::function<bool(const std::filesystem::path&)> m_opener;
+    QPushButton* m_print;
+    QPushButton* m_preview;
+    QPushButton* m_scroll;
+    std::unique_ptr<DesktopDestination> m_desktop;
+    reports::ReportDestination* m_destination = nullptr;
     std::filesystem::path m_lastFile;
 };
 

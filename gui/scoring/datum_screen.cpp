@@ -1,6 +1,6 @@
 #include "datum_screen.h"
 
-#include "text_window.h"
+#include "shell/text_window.h"
 
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
@@ -190,7 +190,7 @@ void DatumScreen::print()
                 shell::formatAt("@@@@@@@@@@", r.ew) + "\r\n";
     const auto file = m_nav.state().reportsFolder / ("Datums" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
-    if (!showTextFile(file.string(), text, this, &error))
+    if (!showTextFile(file.string(), text, this, &error, notePadFont(m_nav.settings())))
         m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrint_Click", kForm, true));
 }
 

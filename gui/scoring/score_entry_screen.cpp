@@ -1,7 +1,7 @@
 #include "score_entry_screen.h"
 
 #include "score_dialogs.h"
-#include "text_window.h"
+#include "shell/text_window.h"
 
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
@@ -504,7 +504,7 @@ void ScoreEntryScreen::printBoard()
     const auto file = m_nav.state().reportsFolder /
                       ("Board" + std::to_string(m_entry->board()) + "_" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
-    if (!showTextFile(file.string(), m_entry->boardText(), this, &error))
+    if (!showTextFile(file.string(), m_entry->boardText(), this, &error, notePadFont(m_nav.settings())))
         m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrintBoard_Click", kForm, true));
 }
 
@@ -517,7 +517,7 @@ void ScoreEntryScreen::printRanks()
     }
     const auto file = m_nav.state().reportsFolder / ("Ranks" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
-    if (!showTextFile(file.string(), *text, this, &error))
+    if (!showTextFile(file.string(), *text, this, &error, notePadFont(m_nav.settings())))
         m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrintRanks_Click", kForm, true));
 }
 

@@ -233,7 +233,7 @@ void LinksScreen::save()
             text += l + "\r\n";
         // The check file is for reading only; failing to keep a copy changes nothing.
         (void)platform::writeFileAtomic(reports / "TempLinks", text);
-        showTextWindow(this, QStringLiteral("TempLinks"), fromCore(text));
+        showTextWindow(this, QStringLiteral("TempLinks"), fromCore(text), notePadFont(m_nav.settings()));
     };
     auto saved = shell::saveLineMovement(m_nav.store(), s, m_links, m_ui, showReport);
     if (!saved) {
@@ -252,7 +252,7 @@ void LinksScreen::print()
         reportFailure(m_ui, w.error(), "cmdPrintLinks_Click", kForm);
         return;
     }
-    showTextWindow(this, QStringLiteral("Links.txt"), fromCore(text));
+    showTextWindow(this, QStringLiteral("Links.txt"), fromCore(text), notePadFont(m_nav.settings()));
 }
 
 void LinksScreen::back()

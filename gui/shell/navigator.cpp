@@ -58,7 +58,7 @@ Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings
             m_ui.error(shell::errorText(shell::kErrFileNotFound, text.error().message, "OpenNotepad", "modShell", false));
             return;
         }
-        m_textWindows.emplace_back(showTextWindow(nullptr, title, fromCore(*text)));
+        m_textWindows.emplace_back(showTextWindow(nullptr, title, fromCore(*text), notePadFont(m_settings)));
     };
 }
 

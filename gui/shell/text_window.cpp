@@ -1,6 +1,10 @@
 #include "text_window.h"
 
-#include <QDialog>
+#include "message_box_interaction.h"
+
+#include "platform/files.h"
+#include "platform/settings_store.h"
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -8,28 +12,57 @@
 
 namespace dormica::gui {
 
-QWidget* showTextWindow(QWidget* parent, const QString& title, const QString& text)
+TextWindow::TextWindow(const QString& title, const QString& text, const QFont& font, QWidget* parent)
+    : QDialog(parent)
 {
-    auto* window = new QDialog(parent);
-    window->setObjectName(QStringLiteral("frmTextViewer"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(title);
-    auto* box = new QPlainTextEdit(window);
-    box->setObjectName(QStringLiteral("txtText"));
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setObjectName(QStringLiteral("frmTextWindow"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("txtText"));
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setFont(font);
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(plain);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(box);
+    m_text->setPlainText(plain);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
     layout->addWidget(buttons);
-    window->resize(640, 480);
+    resize(720, 520);
+}
+
+QString TextWindow::text() const { return m_text->toPlainText(); }
+
+QFont fixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+QFont notePadFont(const platform::SettingsStore& settings)
+{
+    QFont font(fromCore(settings.get("RWT", "Printer", "NotePadFont", "Courier New")),
+               settings.getIntInRange("RWT", "Printer", "NotePadFontSize", 10, 4, 72));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString& text, const QFont& font)
+{
+    auto* window = new TextWindow(title, text, font, parent);
     window->show();
     return window;
+}
+
+TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error,
+                         const QFont& font)
+{
+    if (auto w = platform::writeFileAtomic(file, cp1252); !w) {
+        if (error)
+            *error = w.error().message;
+        return nullptr;
+    }
+    return showTextWindow(parent, fromCore(file), fromCore(cp1252), font);
 }
 
 } // namespace dormica::gui

@@ -54,7 +54,7 @@ void chooseRange(test::ScreenFixture& f, const char* low, const char* high, int 
 QWidget* textWindow()
 {
     for (auto* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmTextViewer") && w->isVisible())
+        if (w->objectName() == QLatin1String("frmTextWindow") && w->isVisible())
             return w;
     return nullptr;
 }

@@ -1,17 +1,26 @@
 // The Reports screen: the ranking list displayed as a page in the report
-// browser, text in the same window, the options kept in the settings, the
-// ranks note kept with the event, and the refusals before anything is written.
+// browser, text in the same window or the text window, the printer, the
+// preview and the scroll page, the options kept in the settings, the ranks
+// note kept with the event, and the refusals before anything is written.
 
 #include "screen_fixture.h"
 #include "reports/report_fixture.h"
 
+#include "reports/desktop_destination.h"
 #include "reports/report_browser.h"
 #include "reports/reports_screen.h"
+#include "reports/report_files.h"
 #include "shell/message_box_interaction.h"
 
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +52,62 @@ struct ReportsFixture : test::ScreenFixture {
     void printTo(const char* choice) { find<QComboBox>("cboPrintTo")->setCurrentText(QString::fromLatin1(choice)); }
 };
 
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+QWidget* topLevel(const char* name)
+{
+    for (auto* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Pages of a PDF Qt wrote: its page objects.
+int countPages(const std::string& pdf)
+{
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        if (pdf.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    return pages;
+}
+
+// Takes the printer's and the preview's jobs, on a page of 12 lines.
+struct FakeDestination : reports::ReportDestination {
+    std::vector<reports::PrintJob> jobs;
+    std::vector<std::filesystem::path> shown;
+    QList<QPushButton*> buttons;
+    int measured = 0;
+    bool busyWhileHandedOver = true;
+
+    void printFile(const reports::PrintJob& job) override
+    {
+        jobs.push_back(job);
+        for (auto* b : buttons)
+            busyWhileHandedOver = busyWhileHandedOver && !b->isEnabled();
+    }
+    int linesPerPage(const reports::PrintValues&) override
+    {
+        ++measured;
+        return 12;
+    }
+    void openBrowser(const std::filesystem::path& f) override { shown.push_back(f); }
+    void webText(const std::filesystem::path& f) override { shown.push_back(f); }
+    bool openPcBrowser(const std::filesystem::path& f) override
+    {
+        shown.push_back(f);
+        return true;
+    }
+    void openFile(const std::filesystem::path& f) override { shown.push_back(f); }
+    void openNotepad(const std::filesystem::path& f) override { shown.push_back(f); }
+    void openScroller(const std::filesystem::path& f) override { shown.push_back(f); }
+};
+
 } // namespace
 
 class ReportsScreenTest : public QObject {
@@ -64,13 +129,14 @@ private slots:
         QVERIFY(bytes);
         QVERIFY(bytes->find("<TABLE") != std::string::npos);
         // The name with markup characters arrives escaped and shows as typed.
-        QVERIFY(bytes->find("&lt;Jo&gt; &amp; Co") != std::string::npos);
+        // (The player database sets the names' capitals; the escaping is what counts here.)
+        QVERIFY(lower(*bytes).find("&lt;jo&gt; &amp; co") != std::string::npos);
         auto* browser = gui::reportBrowser();
         QVERIFY(browser->isVisible());
         QCOMPARE(browser->windowTitle(), QString::fromStdString(file.string()));
         const QString shown = browser->view()->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("Ann Able")));
-        QVERIFY(shown.contains(QStringLiteral("<Jo> & Co")));
+        QVERIFY(shown.contains(QStringLiteral("<Jo> & Co"), Qt::CaseInsensitive));
         QVERIFY(f.opened.empty());
         browser->resize(900, 560);
         f.snapshot("ranks_in_browser", browser);
@@ -93,7 +159,7 @@ private slots:
     void textReportsShowAsPlainTextAndCsvGoesToTheOpener()
     {
         ReportsFixture f;
-        f.printTo("Notepad ");
+        f.printTo("Web Text");
         f.find<QRadioButton>("optTravellers")->setChecked(true);
         QVERIFY(f.find<QComboBox>("cboFromBoard")->isVisibleTo(f.screen()));
         QVERIFY(f.click("cmdDisplay"));
@@ -103,6 +169,18 @@ private slots:
                  gui::fromCore(*platform::readFile(f.state.reportsFolder / "Travellers1.txt")));
         QVERIFY(browser->view()->font().fixedPitch());
         browser->close();
+
+        // "Notepad " is the program's own text window, in the text window's font.
+        f.settings.writeInt("RWT", "Printer", "NotePadFontSize", 13);
+        f.printTo("Notepad ");
+        QVERIFY(f.click("cmdDisplay"));
+        auto* window = topLevel("frmTextWindow");
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString::fromStdString((f.state.reportsFolder / "Travellers1.txt").string()));
+        auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txtText"));
+        QCOMPARE(text->font().pointSize(), 13);
+        QCOMPARE(text->toPlainText(), gui::fromCore(*platform::readFile(f.state.reportsFolder / "Travellers1.txt")));
+        window->close();
 
         f.find<QRadioButton>("optScorecards")->setChecked(true);
         f.printTo("CSV File");
@@ -116,6 +194,116 @@ private slots:
         QCOMPARE(f.opened.size(), std::size_t(2));
         QCOMPARE(f.opened[1].extension().string(), std::string(".pdf"));
         QVERIFY(std::filesystem::exists(f.opened[1]));
+    }
+
+    void printerPreviewAndScrollGoToTheirDestinations()
+    {
+        ReportsFixture f;
+        FakeDestination dest;
+        dest.buttons = {f.find<QPushButton>("cmdDisplay"), f.find<QPushButton>("cmdPrint"),
+                        f.find<QPushButton>("cmdPreview"), f.find<QPushButton>("cmdScroll")};
+        f.screen()->setDestination(&dest);
+        f.printTo("Web Table");  // the printer and the preview take text whatever "Print To" says
+        f.find<QRadioButton>("optTravellers")->setChecked(true);
+        QVERIFY(f.click("cmdPrint"));
+        QCOMPARE(dest.jobs.size(), std::size_t(1));
+        QCOMPARE(dest.jobs[0].mode, reports::PrintMode::LinePrinter);
+        QCOMPARE(dest.jobs[0].file, f.state.reportsFolder / "Travellers1.txt");
+        QCOMPARE(dest.jobs[0].values.orientation, 1);
+        QCOMPARE(dest.measured, 1);
+        QVERIFY(dest.busyWhileHandedOver);
+        // Paginated for 12 lines a page: the travellers' marks became page breaks.
+        const auto printed = reports::splitLines(*platform::readFile(dest.jobs[0].file));
+        QVERIFY(std::count(printed.begin(), printed.end(), std::string(80, '.')) > 0);
+        QVERIFY(std::none_of(printed.begin(), printed.end(), [](const std::string& l) { return l == std::string(80, ','); }));
+
+        QVERIFY(f.click("cmdPreview"));
+        QCOMPARE(dest.jobs.size(), std::size_t(2));
+        QCOMPARE(dest.jobs[1].mode, reports::PrintMode::Preview);
+        QCOMPARE(dest.measured, 2);
+        for (const char* b : {"cmdDisplay", "cmdPrint", "cmdPreview", "cmdScroll"})
+            QVERIFY(f.find<QPushButton>(b)->isEnabled());
+
+        // The preview window shows the printer's pages under its own caption.
+        f.screen()->setDestination(nullptr);
+        QVERIFY(f.click("cmdPreview"));
+        auto* preview = topLevel("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), gui::previewCaption(f.state.reportsFolder / "Travellers1.txt"));
+        QCoreApplication::processEvents();
+        f.snapshot("travellers_preview", preview);
+        preview->close();
+
+        // The scroll page goes to the system browser, which runs its script.
+        f.find<QRadioButton>("optRanks")->setChecked(true);
+        QVERIFY(f.click("cmdScroll"));
+        const auto page = f.state.reportsFolder / "Ranks1.htm";
+        QCOMPARE(f.opened, std::vector<std::filesystem::path>{page});
+        const auto bytes = platform::readFile(page);
+        QVERIFY(bytes->find("onLoad=\"beginscroll()\"") != std::string::npos);
+        QVERIFY(lower(*bytes).find("pat o\\'brien, jr &amp; &lt;jo&gt; &amp; co") != std::string::npos);
+        QVERIFY(std::filesystem::exists(f.state.reportsFolder / "ScrollFile.htm"));
+        f.snapshot("reports_screen_buttons");
+    }
+
+    void aFailedWriteIsReportedAndTheButtonsComeBack()
+    {
+        ReportsFixture f;
+        // A folder where the report file should be: the report cannot be written.
+        std::filesystem::create_directories(f.state.reportsFolder / "Ranks1.txt");
+        QVERIFY(f.click("cmdPrint"));
+        QCOMPARE(f.ui.errors.size(), std::size_t(1));
+        QVERIFY(f.ui.errors[0].find("in procedure Display_Click of Form frmReports") != std::string::npos);
+        QVERIFY(f.find<QPushButton>("cmdPrint")->isEnabled());
+        QVERIFY(f.find<QPushButton>("cmdDisplay")->isEnabled());
+    }
+
+    void theLinePrinterBreaksPagesAtTheMarks()
+    {
+        test::TempFolder dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "lines.pdf").string()));
+        const reports::PrintValues values{"Courier New", 10, 0};
+        const int perPage = gui::printerLinesPerPage(printer, values);
+        QVERIFY(perPage > 40 && perPage < 100);
+        const QString mark(80, QLatin1Char('.'));
+        QCOMPARE(gui::printLines(printer, {QStringLiteral("a"), mark, QStringLiteral("b"), mark, QStringLiteral("c")},
+                                 values, 0.1),
+                 3);
+        QVERIFY(std::filesystem::file_size(dir / "lines.pdf") > 0);
+        // Without marks a long report runs on over the printer's own page ends.
+        QPrinter again(QPrinter::HighResolution);
+        again.setOutputFormat(QPrinter::PdfFormat);
+        again.setOutputFileName(QString::fromStdString((dir / "long.pdf").string()));
+        QStringList lines;
+        for (int i = 0; i < 2 * perPage + 5; ++i)
+            lines << QString::number(i);
+        QCOMPARE(gui::printLines(again, lines, values, 0.1), 3);
+        // The printer's job: the dialog chooses (here a PDF file); cancelled, nothing is printed or said.
+        test::ScreenFixture f;
+        gui::DesktopDestination desktop(*f.nav);
+        QVERIFY(desktop.linesPerPage(values) > 0);
+        const auto report = dir / "Ranks1.txt";
+        QVERIFY(platform::writeFileAtomic(report, "one\n" + std::string(80, '.') + "\ntwo\n"));
+        const auto pdf = dir / "printed.pdf";
+        desktop.choosePrinter = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf.string()));
+            return true;
+        };
+        desktop.printFile({report, reports::PrintMode::LinePrinter, values, 0.1});
+        QVERIFY(std::filesystem::exists(pdf));
+        const auto doc = *platform::readFile(pdf);
+        QCOMPARE(countPages(doc), 2);
+        std::filesystem::remove(pdf);
+        desktop.choosePrinter = [](QPrinter&) { return false; };
+        desktop.printFile({report, reports::PrintMode::LinePrinter, values, 0.1});
+        QVERIFY(!std::filesystem::exists(pdf));
+        QVERIFY(f.ui.informed.empty() && f.ui.errors.empty());
+
+        QCOMPARE(gui::previewCaption("/r/Ranks1.txt"),
+                 QStringLiteral("Printer Preview (Dotted Lines = User Page Breaks) - /r/Ranks1.txt"));
     }
 
     void bothTravellerOrdersAreRefusedBeforeAnythingIsWritten()
