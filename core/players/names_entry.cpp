@@ -463,6 +463,15 @@ bool NamesEntry::updatePlayer(int row, int column, const RunUpdate& run)
                   " in the Player Database as there are multiple entries!");
         return false;
     }
+    // Cells that show the name behind their stored number: an update may rename
+    // that player (an overwrite takes the other record's name), and such a cell
+    // must then show the new name, or OK would store its old text in place of
+    // the number.
+    std::vector<NameCell*> showingStored;
+    for (auto& r : m_rows)
+        for (auto& other : r.cells)
+            if (!other.missing && !other.stored.empty() && other.text == m_resolver.decodeNumber(other.stored))
+                showingStored.push_back(&other);
     std::int32_t pid = rec.pid;
     if (pid == 0) {
         pid = addPlayer(rec.firstName, rec.surname);
@@ -474,6 +483,8 @@ bool NamesEntry::updatePlayer(int row, int column, const RunUpdate& run)
     if (outcome.end == UpdateEnd::Aborted)
         return false;
     if (outcome.end == UpdateEnd::Done) {
+        for (NameCell* other : showingStored)
+            other->text = m_resolver.decodeNumber(other->stored);
         showPlayer(c, outcome.pid);
         colourCell(c);
     }

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -75,10 +76,23 @@ std::optional<players::GridMove> moveOfKey(const QEvent* event)
 
 // Enter, Up and Down in a cell's editor commit the text (it is resolved and
 // coloured on commit) and then move the cursor the grid's own way.
+constexpr int kNameEntryWidth = 31;
+
 class NameCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<void(players::GridMove)> moved;
+
+    // A name entry is stored in 31 single-byte characters: typing stops there
+    // rather than the end being cut off on OK.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(kNameEntryWidth);
+        return editor;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -512,7 +526,8 @@ void NamesScreen::updatePlayer()
         return;
     if (!m_entry->updatePlayer(row, column, [this](std::int32_t pid) { return runUpdate(pid); }))
         return;
-    refreshCell(row, column == 3 ? 4 : column);
+    // Other cells holding the same player's number may show a new name now.
+    fillGrid();
     showDetails(row - 1, column == 3 ? 4 : column);
     fillPlayers(QStringLiteral("All"));
 }

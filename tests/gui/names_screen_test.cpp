@@ -191,6 +191,7 @@ private slots:
                 if (e->isVisible())
                     editor = e;
             QVERIFY(editor);
+            QCOMPARE(editor->maxLength(), 31);  // what a stored name entry holds
             editor->setText(text);
             QTest::keyClick(editor, key);
         };
@@ -290,6 +291,10 @@ private slots:
         QVERIFY(!*f.db.getMember(3));  // the visitor's record, added for the dialog, is free again
         QCOMPARE(g->item(1, 1)->text(), QStringLiteral("Anne Smith"));
         QCOMPARE(QString::fromStdString(f.ui.informed.back()), QStringLiteral("Update complete"));
+        // Table 1's North holds the same number and shows the new name too; the
+        // player now sits twice, which OK refuses until one seat is cleared.
+        QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Anne Smith"));
+        g->item(0, 1)->setText(QString());
 
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(f.store.readRecord(f.slot)->pairNames.at(2, 1).trimmed()),

@@ -209,6 +209,34 @@ TEST(NamesEntry, UpdatePlayerRunsTheDialogAndShowsThePlayerAsSaved)
     EXPECT_EQ(s.ui.informed.size(), informed);
 }
 
+TEST(NamesEntry, AnOverwriteRenamesEveryCellHoldingThatNumber)
+{
+    Screen s;  // pair 1's North holds "12345", Ann Smith
+    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+    ASSERT_TRUE(e.open());
+    e.commitCell(2, 1, "Annie Smith");
+    ASSERT_EQ(e.cell(1, 1).text, "Ann Smith");
+    // Stands in for the dialog's overwrite: the member's record takes the
+    // visitor's name and the visitor's record is freed.
+    auto overwrite = [&](std::int32_t visitor) {
+        auto member = **s.db.getMember(1);
+        member.firstName = "Annie";
+        EXPECT_TRUE(s.db.saveMember(member));
+        EXPECT_TRUE(s.db.deleteMember(visitor));
+        return UpdateOutcome{UpdateEnd::Done, 1};
+    };
+    ASSERT_TRUE(e.updatePlayer(2, 1, overwrite));
+    EXPECT_EQ(e.cell(2, 1).text, "Annie Smith");
+    EXPECT_EQ(e.cell(2, 1).stored, "12345");
+    // The other cell shows the new name, so the player is seen twice...
+    EXPECT_EQ(e.cell(1, 1).text, "Annie Smith");
+    EXPECT_FALSE(e.ok());
+    // ...and once the second seat is cleared the first still stores the number.
+    e.commitCell(2, 1, "");
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(s.stored(1, 1), "12345");
+}
+
 TEST(NamesClipboard, CopyCutAndPasteMoveNamesBetweenSeats)
 {
     // Three tables; table 3's EW pair is absent.

@@ -62,13 +62,14 @@ TEST_P(ReportGolden, MatchesReference)
     const std::string cmd = fixture.command(c.args, out);
     ASSERT_EQ(std::system((cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
     if (!fs::exists(reference))
-        FAIL() << "No reference " << reference << "; make it with:\n  " << fixture.command(c.args, reference);
+        FAIL() << "No reference " << reference << " (references are written by hand, not by the program)";
     const std::string want = readAll(reference), got = readAll(out);
     if (want == got)
         return;
     const auto d = dormica::test::firstDifference(want, got);
-    ASSERT_EQ(d.want, d.got) << c.file << " line " << d.line << "\n(re-make with: " << fixture.command(c.args, reference)
-                             << ")";
+    // A difference is a fault to understand, not a reference to re-make from the
+    // program's output: the reference was worked out by hand.
+    ASSERT_EQ(d.want, d.got) << c.file << " line " << d.line << "\n(the report came from: " << cmd << ")";
     EXPECT_EQ(want, got) << c.file << ": line ends differ";
 }
 
