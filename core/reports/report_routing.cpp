@@ -87,11 +87,12 @@ double leftMargin(const platform::SettingsStore& settings)
 
 bool pcBrowser(const platform::SettingsStore& settings) { return settings.getInt("RWT", "Admin", "PC Browser", 0) != 0; }
 
-// OpenBrowser and OpenScroller with "PC Browser" set: the system browser, whose
-// failure is worth a word (the report exists and the user looks for it).
-void toPcBrowser(const fs::path& file, ReportDestination& dest, shell::UserInteraction& ui)
+// A page handed to a program outside this one (the system browser, the scroll
+// page's window): its failure is worth a word, as the report exists and the
+// user looks for it.
+void sayIfUnopened(bool opened, const fs::path& file, shell::UserInteraction& ui)
 {
-    if (!dest.openPcBrowser(file))
+    if (!opened)
         ui.inform("No Application associated with given file name extension (" + pathText(file) + ")");
 }
 
@@ -198,16 +199,15 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
                         values, leftMargin(settings)});
         break;
     case RouteFlag::Scroll:
-        if (pcBrowser(settings))
-            toPcBrowser(out.job.file, dest, ui);
-        else
-            dest.openScroller(out.job.file);
+        sayIfUnopened(pcBrowser(settings) ? dest.openPcBrowser(out.job.file) : dest.openScroller(out.job.file),
+                      out.job.file, ui);
         break;
     case RouteFlag::Display:
         switch (r.printTo) {
         case PrintTo::WebTable:
+            // "PC Browser" set: the system browser in place of the report browser window.
             if (pcBrowser(settings))
-                toPcBrowser(out.job.file, dest, ui);
+                sayIfUnopened(dest.openPcBrowser(out.job.file), out.job.file, ui);
             else
                 dest.openBrowser(out.job.file);
             break;

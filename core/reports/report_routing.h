@@ -64,8 +64,9 @@ public:
     virtual void openFile(const std::filesystem::path& file) = 0;
     // The program's text window in "NotePadFont"/"NotePadFontSize".
     virtual void openNotepad(const std::filesystem::path& file) = 0;
-    // The self-scrolling page in a window that runs its script.
-    virtual void openScroller(const std::filesystem::path& file) = 0;
+    // The self-scrolling page in a window that runs its script; false when
+    // nothing could open it.
+    virtual bool openScroller(const std::filesystem::path& file) = 0;
 };
 
 // One press of a button on the Reports screen.

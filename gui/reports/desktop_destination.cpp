@@ -165,13 +165,11 @@ void DesktopDestination::openNotepad(const std::filesystem::path& file)
     m_nav.showTextFile(pathText(file), file);
 }
 
-void DesktopDestination::openScroller(const std::filesystem::path& file)
+bool DesktopDestination::openScroller(const std::filesystem::path& file)
 {
     // The scroll page lives by its script, which the report browser never runs:
     // it goes to the system browser.
-    if (!opener(file))
-        m_nav.ui().inform("No Application associated with given file name extension (" +
-                          toCore(pathText(file)) + ")");
+    return opener(file);
 }
 
 } // namespace dormica::gui

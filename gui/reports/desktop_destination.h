@@ -12,14 +12,6 @@
 #include <functional>
 
 class QPrinter;
-class QWidget;
-
-namespace dormica::platform {
-class SettingsStore;
-}
-namespace dormica::shell {
-class UserInteraction;
-}
 
 namespace dormica::gui {
 
@@ -36,7 +28,7 @@ public:
     bool openPcBrowser(const std::filesystem::path& file) override;
     void openFile(const std::filesystem::path& file) override;
     void openNotepad(const std::filesystem::path& file) override;
-    void openScroller(const std::filesystem::path& file) override;
+    bool openScroller(const std::filesystem::path& file) override;
 
     // Opens a file with the desktop's associated application; false when nothing opened it.
     std::function<bool(const std::filesystem::path&)> opener;

@@ -105,7 +105,11 @@ struct FakeDestination : reports::ReportDestination {
     }
     void openFile(const std::filesystem::path& f) override { shown.push_back(f); }
     void openNotepad(const std::filesystem::path& f) override { shown.push_back(f); }
-    void openScroller(const std::filesystem::path& f) override { shown.push_back(f); }
+    bool openScroller(const std::filesystem::path& f) override
+    {
+        shown.push_back(f);
+        return true;
+    }
 };
 
 } // namespace

@@ -42,7 +42,11 @@ struct FakeDestination : ReportDestination {
     }
     void openFile(const std::filesystem::path& f) override { calls.push_back("openFile " + f.filename().string()); }
     void openNotepad(const std::filesystem::path& f) override { calls.push_back("openNotepad " + f.filename().string()); }
-    void openScroller(const std::filesystem::path& f) override { calls.push_back("openScroller " + f.filename().string()); }
+    bool openScroller(const std::filesystem::path& f) override
+    {
+        calls.push_back("openScroller " + f.filename().string());
+        return true;
+    }
 };
 
 const std::string kDots(80, '.');
