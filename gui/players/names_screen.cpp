@@ -122,7 +122,7 @@ NamesScreen::NamesScreen(shell::EventStore& store, players::NameResolver& resolv
     setWindowTitle(QStringLiteral("Enter Names - ") + qs(store.eventHeader()));
     showTextFile = [this](const QString& title, const std::filesystem::path& file) {
         if (auto text = platform::readFile(file))
-            showTextWindow(this, title, qs(*text));
+            showTextWindow(this, title, qs(*text), notePadFont(m_settings));
     };
     chooseImportFile = [this] {
         const QString start = qs(m_settings.get(shell::kGroupKX, "Names", "InitDir", ""));

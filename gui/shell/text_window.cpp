@@ -6,7 +6,6 @@
 #include "platform/settings_store.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -35,8 +34,6 @@ TextWindow::TextWindow(const QString& title, const QString& text, const QFont& f
 }
 
 QString TextWindow::text() const { return m_text->toPlainText(); }
-
-QFont fixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 
 QFont notePadFont(const platform::SettingsStore& settings)
 {

@@ -27,19 +27,17 @@ private:
     QPlainTextEdit* m_text;
 };
 
-// The system's fixed-pitch font.
-QFont fixedFont();
 // The text window's font from the settings ("RWT"/"Printer"/"NotePadFont" and
 // "NotePadFontSize", "Courier New" 10), fixed pitch when the face is missing.
 QFont notePadFont(const platform::SettingsStore& settings);
 
 // Opens a window over `parent` (nullptr: a window of its own) on a text and returns it.
-TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString& text, const QFont& font = fixedFont());
+TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString& text, const QFont& font);
 
 // Writes the Windows-1252 text to `file` and opens it in a TextWindow over
 // `parent`. Returns the window, or nullptr when the file could not be written
 // (the error is `error`).
 TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWidget* parent, std::string* error,
-                         const QFont& font = fixedFont());
+                         const QFont& font);
 
 } // namespace dormica::gui
