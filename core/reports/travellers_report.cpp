@@ -3,6 +3,7 @@
 #include "interchange/deal_diagram.h"
 #include "interchange/deal_reader.h"
 #include "interchange/deals_folder.h"
+#include "reports/report_files.h"
 #include "scoring/board_scorer.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_tables.h"
@@ -104,38 +105,27 @@ int slotCount(const shell::EventRecord& r)
 // The weighted scores a director assigned on the boards first..last.
 void printAssignedScores(ReportWriter& w, const shell::EventRecord& r, int first, int last)
 {
-    const auto inRange = [&](const shell::SplitScore& set) {
-        return set.inUse == -1 && set.board >= first && set.board <= last && set.line >= 1 &&
-               set.line <= shell::kMaxLines;
-    };
     if (!w.html()) {
-        const std::string text = scoring::assignedScoresText(r, first, last);
-        for (std::size_t from = 0; from < text.size();) {
-            const auto end = text.find("\r\n", from);
-            w.line(text.substr(from, end - from));
-            from = end == std::string::npos ? text.size() : end + 2;
-        }
+        for (const auto& line : splitLines(scoring::assignedScoresText(r, first, last)))
+            w.line(line);
         return;
     }
     if (scoring::splitSetsInUse(r) == 0)
         return;
     w.startTable(false);
-    bool heading = false;
-    for (const auto& set : r.splitScores) {
-        if (!inRange(set))
-            continue;
-        if (!heading) {
-            w.startRow(w.style().tableColour);
-            w.putCellLeftSpan("Assigned Scores: ", 6);
-            w.endLine();
-            heading = true;
-        }
-        const auto& tl = r.line(set.board, set.line);
+    const auto sets = scoring::assignedSets(r, first, last);
+    if (!sets.empty()) {
+        w.startRow(w.style().tableColour);
+        w.putCellLeftSpan("Assigned Scores: ", 6);
+        w.endLine();
+    }
+    for (const auto* set : sets) {
+        const auto& tl = r.line(set->board, set->line);
         w.startDataRow();
-        w.putCell("Board " + std::to_string(set.board));
+        w.putCell("Board " + std::to_string(set->board));
         w.putCell("  NS" + std::to_string(tl.nsPair));
         w.putCell("  EW" + std::to_string(tl.ewPair));
-        for (const auto& part : set.parts)
+        for (const auto& part : set->parts)
             if (part.pct > 0) {
                 w.putCell("  " + std::to_string(part.pct) + "% ");
                 w.putCell("Score = " + std::to_string(part.score));

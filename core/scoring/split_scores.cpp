@@ -116,19 +116,26 @@ int splitSetsInUse(const shell::EventRecord& rec)
     return n;
 }
 
+std::vector<const shell::SplitScore*> assignedSets(const shell::EventRecord& rec, int low, int high)
+{
+    std::vector<const shell::SplitScore*> out;
+    for (const auto& set : rec.splitScores)
+        if (taken(set) && set.board >= low && set.board <= high && set.board >= 1 && set.board <= shell::kMaxBoards &&
+            set.line >= 1 && set.line <= shell::kMaxLines)
+            out.push_back(&set);
+    return out;
+}
+
 std::string assignedScoresText(const shell::EventRecord& rec, int low, int high)
 {
     std::string out;
-    for (const auto& set : rec.splitScores) {
-        if (!taken(set) || set.board < low || set.board > high || set.board < 1 || set.board > shell::kMaxBoards ||
-            set.line < 1 || set.line > shell::kMaxLines)
-            continue;
+    for (const auto* set : assignedSets(rec, low, high)) {
         if (out.empty())
             out = "Assigned Scores: \r\n";
-        const auto& line = rec.line(set.board, set.line);
-        out += "Board " + std::to_string(set.board) + "  NS" + std::to_string(line.nsPair) + "  EW" +
+        const auto& line = rec.line(set->board, set->line);
+        out += "Board " + std::to_string(set->board) + "  NS" + std::to_string(line.nsPair) + "  EW" +
                std::to_string(line.ewPair);
-        for (const auto& part : set.parts)
+        for (const auto& part : set->parts)
             if (part.pct > 0)
                 out += "  " + std::to_string(part.pct) + "% Score = " + std::to_string(part.score) + " to " +
                        part.side.trimmed();

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dormica::scoring {
 
@@ -42,6 +43,9 @@ void splitScoreDelete(shell::EventRecord& rec, int board, int line);
 
 // Sets taken (InUse -1) in the record.
 int splitSetsInUse(const shell::EventRecord& rec);
+
+// The sets taken on boards low..high whose line is on the traveller, in store order.
+std::vector<const shell::SplitScore*> assignedSets(const shell::EventRecord& rec, int low, int high);
 
 // PrintAssignedScores: the "Assigned Scores: " block of the travellers for the
 // sets on boards low..high; empty when there are none.
