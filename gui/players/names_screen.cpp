@@ -11,6 +11,7 @@
 #include "shell/text_window.h"
 #include "players/player_names.h"
 #include "shell/cp1252.h"
+#include "shell/event_record.h"
 #include "shell/shell_state.h"
 #include "shell/text_format.h"
 
@@ -74,17 +75,18 @@ std::optional<players::GridMove> moveOfKey(const QEvent* event)
     }
 }
 
+// What one name entry of the event holds, in single-byte characters.
+constexpr int kNameEntryWidth = static_cast<int>(decltype(shell::PairNameTable::names)::value_type::size);
+
 // Enter, Up and Down in a cell's editor commit the text (it is resolved and
 // coloured on commit) and then move the cursor the grid's own way.
-constexpr int kNameEntryWidth = 31;
-
 class NameCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<void(players::GridMove)> moved;
 
-    // A name entry is stored in 31 single-byte characters: typing stops there
-    // rather than the end being cut off on OK.
+    // Typing stops where the stored entry ends rather than the end being cut
+    // off on OK.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
@@ -504,10 +506,6 @@ void NamesScreen::printNames()
     if (showTextFile)
         showTextFile(QString::fromLatin1(players::kPlayerListTitle), *file);
 }
-
-} // namespace dormica::gui
-
-namespace dormica::gui {
 
 players::UpdateOutcome NamesScreen::runUpdate(std::int32_t pid)
 {
