@@ -348,10 +348,9 @@ UpdateOutcome PlayerUpdate::overwrite(const Details& d, const DetailsConflict& o
         reportError(w.error());
         return cancelThis();
     }
-    if (auto del = db.deleteMember(m_player.pid); !del) {
+    // The other record holds the player now, whether or not the old one could go.
+    if (auto del = db.deleteMember(m_player.pid); !del)
         reportError(del.error());
-        return {UpdateEnd::Done, target.pid};
-    }
     return {UpdateEnd::Done, target.pid};
 }
 
