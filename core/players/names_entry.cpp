@@ -181,8 +181,7 @@ void NamesEntry::colourCell(NameCell& c)
         c.colour = CellColour::White;
         return;
     }
-    const bool showsStored = !c.stored.empty() && c.text == m_resolver.decodeNumber(c.stored);
-    const auto rec = m_resolver.getNameDetails(showsStored ? c.stored : c.text);
+    const auto rec = playerOf(c);
     if (rec.pid == 0)
         c.colour = CellColour::Yellow;
     else if (!rec.isClubMember())
@@ -260,12 +259,17 @@ void NamesEntry::commitCell(int row, int column, std::string_view typed)
     colourCell(c);
 }
 
-PlayerRecord NamesEntry::lookUp(int row, int column)
+bool NamesEntry::showsStored(const NameCell& c) const
 {
-    const NameCell& c = cell(row, column);
-    const bool showsStored = !c.stored.empty() && c.text == m_resolver.decodeNumber(c.stored);
-    return m_resolver.getNameDetails(showsStored ? c.stored : c.text);
+    return !c.stored.empty() && c.text == m_resolver.decodeNumber(c.stored);
 }
+
+PlayerRecord NamesEntry::playerOf(const NameCell& c) const
+{
+    return m_resolver.getNameDetails(showsStored(c) ? c.stored : c.text);
+}
+
+PlayerRecord NamesEntry::lookUp(int row, int column) { return playerOf(cell(row, column)); }
 
 void NamesEntry::choosePlayer(int row, int column, const PlayerRecord& player)
 {
@@ -407,8 +411,7 @@ void NamesEntry::addVisitors(const RunUpdate& search)
             // An unresolved number or a bare number is nobody's name.
             if (c.missing || text.empty() || isMarked(text) || isNumeric(text))
                 continue;
-            const bool showsStored = !c.stored.empty() && c.text == m_resolver.decodeNumber(c.stored);
-            const auto rec = m_resolver.getNameDetails(showsStored ? c.stored : c.text);
+            const auto rec = playerOf(c);
             const bool numberDiffers = isNumeric(c.stored) && clean(c.stored) != clean(rec.nboNo);
             if (rec.pid != 0 && !numberDiffers)
                 continue;
@@ -470,7 +473,7 @@ bool NamesEntry::updatePlayer(int row, int column, const RunUpdate& run)
     std::vector<NameCell*> showingStored;
     for (auto& r : m_rows)
         for (auto& other : r.cells)
-            if (!other.missing && !other.stored.empty() && other.text == m_resolver.decodeNumber(other.stored))
+            if (!other.missing && showsStored(other))
                 showingStored.push_back(&other);
     std::int32_t pid = rec.pid;
     if (pid == 0) {

@@ -119,6 +119,11 @@ public:
 private:
     void loadGrid();
     void colourCell(NameCell& c);
+    // The cell shows the name behind its stored number, not a name typed over it.
+    bool showsStored(const NameCell& c) const;
+    // The player the cell stands for: its stored number while it shows that
+    // number's name, else what it shows.
+    PlayerRecord playerOf(const NameCell& c) const;
     // The cell shows a player as the player database now holds it.
     void showPlayer(NameCell& c, std::int32_t pid);
     // A new player with just these names; 0 after telling why none was added.
