@@ -105,8 +105,6 @@ const std::vector<std::string>& printToCaptions()
     return captions;
 }
 
-std::string_view printToCaption(PrintTo choice) { return printToCaptions()[static_cast<std::size_t>(choice)]; }
-
 PrintTo printToFromCaption(std::string_view caption)
 {
     const auto& all = printToCaptions();
@@ -184,14 +182,12 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
     std::error_code ec;
     const auto size = fs::file_size(out.job.file, ec);
     if (ec || size == 0) {
-        out.empty = true;
         // Score cards of pairs without results say nothing: the director asked for a pair that did not play.
         if (r.kind != ReportKind::Scorecards)
             ui.inform(kNoEntries);
         return out;
     }
 
-    out.handedOver = true;
     switch (r.flag) {
     case RouteFlag::LinePrint:
     case RouteFlag::Preview:
@@ -228,7 +224,6 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
             // Only a PDF written now is opened: an older one must never pass for this report.
             if (auto made = createPdfFile(out.job.file, target, ps); !made) {
                 ui.inform(made.error().message);
-                out.handedOver = false;
                 return out;
             }
             dest.openFile(target);

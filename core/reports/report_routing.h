@@ -30,7 +30,6 @@ enum class RouteFlag { Display, LinePrint, Preview, Scroll };
 enum class PrintTo { Notepad, WebTable, WebText, CsvFile, ExcelFile, PdfFile };
 // The captions in the order the screen lists them.
 const std::vector<std::string>& printToCaptions();
-std::string_view printToCaption(PrintTo choice);
 // The choice with that caption; Notepad for an unknown one.
 PrintTo printToFromCaption(std::string_view caption);
 
@@ -100,8 +99,6 @@ using WriteReport = std::function<Result<void>(const ReportJob& job)>;
 struct RouteOutcome {
     bool written = false;    // the report file was written
     bool paginated = false;  // page breaks were chosen for the printer
-    bool empty = false;      // the file held nothing
-    bool handedOver = false; // a destination got the file
     ReportJob job;           // file name, FileType and mode chosen
 };
 
