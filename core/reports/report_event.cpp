@@ -25,6 +25,14 @@ SectionNames resolveNames(const shell::EventRecord& section, players::NameResolv
     return out;
 }
 
+// The entry as typed for the pair (trimmed).
+std::string typedName(const shell::EventRecord& section, int pair, int player)
+{
+    if (pair < 1 || pair > shell::kMaxPairs || player < 1 || player > 2)
+        return {};
+    return section.pairNames.at(pair, player).trimmed();
+}
+
 } // namespace
 
 Result<ReportEvent> ReportEvent::open(const shell::EventStore& store, players::NameResolver* resolver)
@@ -124,17 +132,10 @@ bool ReportEvent::chinese() const
     return c == "China" || c == "Chinese Taipei";
 }
 
-std::string playerName(const shell::EventRecord& section, int pair, int player)
-{
-    if (pair < 1 || pair > shell::kMaxPairs || player < 1 || player > 2)
-        return {};
-    return section.pairNames.at(pair, player).trimmed();
-}
-
 std::string playerName(const ReportSection& section, int pair, int player)
 {
     if (!section.names)
-        return section.rec ? playerName(*section.rec, pair, player) : std::string();
+        return section.rec ? typedName(*section.rec, pair, player) : std::string();
     if (pair < 1 || pair >= static_cast<int>(section.names->size()) || player < 1 || player > 2)
         return {};
     return (*section.names)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];

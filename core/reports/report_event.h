@@ -87,8 +87,6 @@ private:
 std::string playerName(const ReportSection& section, int pair, int player);
 // "first & second".
 std::string pairNames(const ReportSection& section, int pair);
-// The entry as typed for the pair (trimmed).
-std::string playerName(const shell::EventRecord& section, int pair, int player);
 // The first word and the one-letter words straight after it (initials).
 std::string firstName(const std::string& name);
 // The last word of a name.

@@ -331,9 +331,7 @@ void ReportsScreen::fillPairs()
                                            : QString::number(p + rec.ewAdd) + QStringLiteral("EW");
             if (s.name.size() && m_event->sections(session).size() > 1)
                 label = fromCore(s.name) + QLatin1Char(' ') + label;
-            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::playerName(s, p, 1)) +
-                                QStringLiteral(" & ") + fromCore(reports::playerName(s, p, 2)),
-                            overall);
+            m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::pairNames(s, p)), overall);
         }
     }
 }
