@@ -5,6 +5,7 @@
 #include "report_fixture.h"
 
 #include "platform/ini_settings_store.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,13 @@ std::string readAll(const fs::path& p)
     return s.str();
 }
 
-// Each case has its own data folder, so cases may run in parallel and the
-// printed command still works after the run.
+// Each case has its own data folder under the temp folder, so cases may run in
+// parallel and nothing is left where the tests were started.
 struct Fixture {
+    dormica::test::TempFolder temp;
     fs::path root;
-    explicit Fixture(const std::string& name) : root(fs::current_path() / "reports-fixture" / name)
+    explicit Fixture(const std::string& name) : root(temp / name)
     {
-        fs::remove_all(root);
         dormica::test::writeReportFixture(root / "data");
         // Names print as typed ("Proper Case" off), so the characters every format
         // must escape reach the report exactly as the fixture spells them.
