@@ -1,10 +1,13 @@
 #include "scoring/board_scorer.h"
+#include "scoring/bridge_score.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace dormica;
 using namespace dormica::scoring;
@@ -58,26 +61,40 @@ void scoreMitchell(benchmark::State& state, Method method)
 
 void BM_MatchpointMitchell15x30(benchmark::State& state) { scoreMitchell(state, Method::Pairs); }
 void BM_CrossImpsMitchell15x30(benchmark::State& state) { scoreMitchell(state, Method::CrossImpsN); }
+void BM_ButlerMitchell15x30(benchmark::State& state) { scoreMitchell(state, Method::ButlerF); }
 
 // (b) The largest event the records allow: 72 merged sections, each with 30
-// lines on each of 60 boards. Board by board into one reused result (as totals
-// walk the boards), or every board's result kept.
+// lines on each of 60 boards.
+struct LargestMergedEvent {
+    std::map<int, std::unique_ptr<shell::EventRecord>> records;
+    shell::EventRecord control = shell::newEventRecord(400, shell::NewEventDefaults{});
+
+    LargestMergedEvent()
+    {
+        std::mt19937 rng(7);
+        control.recordNo = 400;
+        control.eventType = 9;
+        control.numComponents = 72;
+        for (int i = 1; i <= 72; ++i) {
+            records[i] = std::make_unique<shell::EventRecord>(section(i, 60, 30, rng, Method::Pairs));
+            control.components[i] = static_cast<std::int16_t>(i);
+        }
+    }
+    EventView view() const
+    {
+        return EventView::open(control, [this](int slot) -> const shell::EventRecord* {
+                   auto it = records.find(slot);
+                   return it == records.end() ? nullptr : it->second.get();
+               }).value();
+    }
+};
+
+// Board by board into one reused result (as totals walk the boards), or every
+// board's result kept.
 void largestMergedEvent(benchmark::State& state, bool keepAll)
 {
-    std::mt19937 rng(7);
-    std::map<int, std::unique_ptr<shell::EventRecord>> records;
-    auto control = shell::newEventRecord(400, shell::NewEventDefaults{});
-    control.recordNo = 400;
-    control.eventType = 9;
-    control.numComponents = 72;
-    for (int i = 1; i <= 72; ++i) {
-        records[i] = std::make_unique<shell::EventRecord>(section(i, 60, 30, rng, Method::Pairs));
-        control.components[i] = static_cast<std::int16_t>(i);
-    }
-    const auto view = EventView::open(control, [&](int slot) -> const shell::EventRecord* {
-                          auto it = records.find(slot);
-                          return it == records.end() ? nullptr : it->second.get();
-                      }).value();
+    const LargestMergedEvent event;
+    const auto view = event.view();
     if (keepAll) {
         for (auto _ : state) {
             auto results = getMatchPoints(view);
@@ -92,9 +109,47 @@ void largestMergedEvent(benchmark::State& state, bool keepAll)
 void BM_MatchpointLargestMergedEvent(benchmark::State& state) { largestMergedEvent(state, false); }
 void BM_MatchpointLargestMergedEventKept(benchmark::State& state) { largestMergedEvent(state, true); }
 
+// The floor for matchpointing the largest event: every board's scores only
+// tallied into an array indexed by score, the count the scorer starts from, with
+// nothing factored, ranked or written back. The distance of the board-by-board
+// case above from this is the scorer's own overhead.
+void BM_CountingFloorLargestMergedEvent(benchmark::State& state)
+{
+    const LargestMergedEvent event;
+    std::vector<const shell::EventRecord*> sections;
+    for (const auto& [slot, rec] : event.records)
+        sections.push_back(rec.get());
+    constexpr int span = 2 * kMaxBridgeScore + 1;
+    std::vector<std::int32_t> count(span, 0);
+    std::vector<int> touched;
+    touched.reserve(span);
+    for (auto _ : state) {
+        for (std::size_t b = 0; b < shell::kMaxBoards; ++b) {
+            for (const shell::EventRecord* rec : sections) {
+                const int plays = std::clamp<int>(rec->boardPlays.items[b], 0, shell::kMaxLines);
+                const auto& lines = rec->results.items[b].lines.items;
+                for (int l = 1; l <= plays; ++l) {
+                    const int score = lines[static_cast<std::size_t>(l)].score;
+                    if (score < -kMaxBridgeScore || score > kMaxBridgeScore)
+                        continue;
+                    if (count[static_cast<std::size_t>(score + kMaxBridgeScore)]++ == 0)
+                        touched.push_back(score);
+                }
+            }
+            benchmark::DoNotOptimize(count.data());
+            benchmark::ClobberMemory();
+            for (int score : touched)
+                count[static_cast<std::size_t>(score + kMaxBridgeScore)] = 0;
+            touched.clear();
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_MatchpointMitchell15x30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrossImpsMitchell15x30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ButlerMitchell15x30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchpointLargestMergedEvent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchpointLargestMergedEventKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountingFloorLargestMergedEvent)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "shell/text_format.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace dormica::scoring {
@@ -14,15 +15,18 @@ namespace {
 constexpr int kScoreSpan = 2 * kMaxBridgeScore + 1;  // -7600..7600
 constexpr std::int64_t kUnits = 10000;               // line results in 1/10000
 
-int boardPlays(const shell::EventRecord& r, int board) { return std::clamp<int>(r.boardPlays[board], 0, shell::kMaxLines); }
+// BoardPlays as stored, kept to the 30 lines a traveller has.
+int boardPlays(const shell::EventRecord& r, int boardIndex)
+{
+    return std::clamp<int>(r.boardPlays.items[static_cast<std::size_t>(boardIndex)], 0, shell::kMaxLines);
+}
 
-int resultsOn(const shell::EventRecord& r, int board)
+// Lines 1..plays of a traveller that hold a result of any kind.
+int resultsOn(const shell::Traveller& t, int plays)
 {
     int n = 0;
-    const int plays = boardPlays(r, board);
     for (int l = 1; l <= plays; ++l)
-        if (holdsResult(r.line(board, l).score))
-            ++n;
+        n += holdsResult(t.lines.items[static_cast<std::size_t>(l)].score) ? 1 : 0;
     return n;
 }
 
@@ -114,8 +118,14 @@ BoardScorer::BoardScorer(const EventView& view, int session)
     thread_local Scratch scratch;
     m_scratch = &scratch;
     for (const auto& c : view.components())
-        if (session == 0 || c.session == session)
+        if (session == 0 || c.session == session) {
             m_comps.push_back(c);
+            Section sec{c.record->results.items.data(), c.record->splitScores.items.data(), {}};
+            for (int b = 0; b < shell::kMaxBoards; ++b)
+                sec.plays[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(boardPlays(*c.record, b));
+            m_sections.push_back(sec);
+        }
+    m_lines.reserve(m_comps.size() * shell::kMaxLines);
     countMaxResults(view);
 }
 
@@ -123,16 +133,27 @@ void BoardScorer::countMaxResults(const EventView& view)
 {
     // Per session, per board: the results of every section that plays the board,
     // added up. A multi-session event takes the largest over all its sessions, so
-    // every board of every session shares one top.
+    // every board of every session shares one top. Sessions are few: a short list
+    // of per-board sums is searched by session number.
+    struct SessionSums {
+        int session;
+        std::array<int, shell::kMaxBoards> sums;
+    };
+    std::vector<SessionSums> sessions;
+    for (const auto& c : view.components()) {
+        auto it = std::find_if(sessions.begin(), sessions.end(),
+                               [&](const SessionSums& s) { return s.session == c.session; });
+        if (it == sessions.end())
+            it = sessions.insert(sessions.end(), SessionSums{c.session, {}});
+        const auto& rec = *c.record;
+        const int high = std::clamp<int>(rec.highBoard, 0, shell::kMaxBoards);
+        for (int b = 0; b < high; ++b)
+            it->sums[static_cast<std::size_t>(b)] += resultsOn(rec.results.items[static_cast<std::size_t>(b)], boardPlays(rec, b));
+    }
     m_maxResults = 0;
-    for (int session : view.sessions())
-        for (int b = 1; b <= shell::kMaxBoards; ++b) {
-            int sum = 0;
-            for (const auto& c : view.components())
-                if (c.session == session && c.record->highBoard >= b)
-                    sum += resultsOn(*c.record, b);
+    for (const auto& s : sessions)
+        for (int sum : s.sums)
             m_maxResults = std::max(m_maxResults, sum);
-        }
 }
 
 int BoardScorer::neubergTop() const
@@ -149,12 +170,14 @@ void BoardScorer::gather(int board, BoardResult& out)
     m_results = m_fouled = m_mainLines = m_weightedLines = m_artificial = 0;
     m_sidesDiffer = false;
     const bool matchpoints = isMatchpoints(m_method);
+    const auto b = static_cast<std::size_t>(board - 1);
     for (int ci = 0; ci < static_cast<int>(m_comps.size()); ++ci) {
-        const auto& rec = *m_comps[static_cast<std::size_t>(ci)].record;
+        const Section& sec = m_sections[static_cast<std::size_t>(ci)];
+        const auto& traveller = sec.travellers[b].lines.items;
         auto& lines = out.components[static_cast<std::size_t>(ci)];
-        const int plays = boardPlays(rec, board);
+        const int plays = sec.plays[b];
         for (int l = 1; l <= plays; ++l) {
-            const int score = rec.line(board, l).score;
+            const int score = traveller[static_cast<std::size_t>(l)].score;
             const ScoreKind kind = scoreKind(score);
             LineResult& lr = lines.lines[static_cast<std::size_t>(l)];
             lr.kind = kind;
@@ -170,7 +193,7 @@ void BoardScorer::gather(int board, BoardResult& out)
             case ScoreKind::Weighted:
                 ++m_mainLines;
                 ++m_weightedLines;
-                for (const auto& part : rec.splitScores[score - kWeightedBase].parts)
+                for (const auto& part : sec.splits[score - kWeightedBase - 1].parts)
                     if (part.pct > 0 && partSide(part.side) != PartSide::Both)
                         m_sidesDiffer = true;
                 break;
@@ -188,7 +211,7 @@ void BoardScorer::gather(int board, BoardResult& out)
             default:
                 break;
             }
-            m_lines.push_back({ci, l, score, kind});
+            m_lines.push_back({ci, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(l), kind});
         }
     }
 }
@@ -203,16 +226,22 @@ bool BoardScorer::partOnSide(const shell::SplitPart& part, Side side)
     return ps == PartSide::Both || (side == Side::NS && ps == PartSide::NS) || (side == Side::EW && ps == PartSide::EW);
 }
 
+const shell::SplitScore& BoardScorer::weightedSet(const LineRef& l) const
+{
+    // A weighted line's score is 8001..8005 by its kind: sets 1..5.
+    return m_sections[static_cast<std::size_t>(l.comp)].splits[l.score - kWeightedBase - 1];
+}
+
 void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
 {
     g.reset();
-    auto add = [this](int score, std::int64_t weight) {
-        if (score < -kMaxBridgeScore || score > kMaxBridgeScore || weight <= 0)
-            return;  // a weighted part holding no bridge score is left out
+    // A line's score is a bridge score by its kind (a fouled one once the offset is
+    // back); a weighted part's score is whatever the set holds and is checked.
+    auto add = [this](int score, std::int32_t weight) {
         auto& cell = m_scratch->weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
         if (cell == 0)
             m_scratch->touched.push_back(score);
-        cell += static_cast<std::int32_t>(weight);
+        cell += weight;
     };
     for (const auto& l : m_lines) {
         if (kind == ScoreKind::Fouled) {
@@ -227,9 +256,9 @@ void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
             ++g.lines;
         } else if (l.kind == ScoreKind::Weighted) {
             ++g.lines;
-            const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
-            for (const auto& part : set.parts) {
-                if (partOnSide(part, side))
+            for (const auto& part : weightedSet(l).parts) {
+                // A part holding no bridge score is left out.
+                if (partOnSide(part, side) && part.score >= -kMaxBridgeScore && part.score <= kMaxBridgeScore)
                     add(part.score, part.pct);
             }
         }
@@ -271,6 +300,7 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
     g.firstEntry = static_cast<int>(out.freqTable.size());
     const std::size_t count = g.entries.size();
     g.mpNum.assign(count, 0);
+    g.tableNS.assign(count, 0);
     g.standing.assign(count, 0);
     g.value.assign(count, 0.0);
     const bool matchpoints = isMatchpoints(m_method);
@@ -298,30 +328,44 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
     g.mpDen = us ? 2 * D : D;
     g.smallGroup = matchpoints && m_fouled > 0 && g.lines <= 3 && 3 * g.lines <= m_maxResults;
 
+    // When D divides 100 K (a full board under Neuberg, any board under simple
+    // tops) each frequency and matchpoint figure of the table is a whole number of
+    // 1/10000, found without a division per entry.
+    const std::int64_t unitsPerWeight = (100 * K) % D == 0 ? 100 * K / D : 0;
+
     std::int64_t better = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const std::int64_t f = g.entries[k].weight;
         g.mpNum[k] = base - (2 * better + f) * 100 * K;
+        g.tableNS[k] = unitsPerWeight != 0 ? (h + 1 - a) * kUnits - (2 * better + f) * unitsPerWeight
+                                           : roundAboutPivotUnits(g.mpNum[k], D, h * kUnits);
         // Within the group alone: 2 per result beaten, 1 per tie other than itself.
         g.standing[k] = 2 * (g.total - better - f) + f - 100;
         better += f;
     }
 
+    g.rounded.assign(count, 0.0f);
     if (isCrossImps(m_method) && g.lines >= 2 && m_maxResults > 1) {
         const double E = m_maxResults;
+        // Each pair of scores is compared once: k gains what u loses.
+        g.impSum.assign(count, 0);  // hundredths of IMPs
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t u = k + 1; u < count; ++u) {
+                const int d = imps(g.entries[k].score - g.entries[u].score);
+                g.impSum[k] += g.entries[u].weight * d;
+                g.impSum[u] -= g.entries[k].weight * d;
+            }
         // Only the entries the table can hold are ever shown or used.
         const std::size_t room = static_cast<std::size_t>(std::max(0, kMaxFreqEntries - g.firstEntry));
         for (std::size_t k = 0; k < std::min(count, room); ++k) {
-            std::int64_t sum = 0;  // hundredths of IMPs
-            for (const auto& u : g.entries)
-                sum += u.weight * imps(g.entries[k].score - u.score);
-            const double v = static_cast<double>(sum) / 100.0 * E / g.lines;
+            const double v = static_cast<double>(g.impSum[k]) / 100.0 * E / g.lines;
             if (m_method == Method::CrossImpsN)
                 g.value[k] = v;
             else if (m_method == Method::CrossImpsC)
                 g.value[k] = v / (E - 1);
             else
                 g.value[k] = v / std::sqrt(E * (E - 1) / 2);
+            g.rounded[k] = rd4(g.value[k]);
         }
     }
 
@@ -331,12 +375,13 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
         FreqEntry e;
         e.score = fouledGroup ? g.entries[k].score - kFoulOffset : g.entries[k].score;
         e.rawFreq = static_cast<float>(static_cast<double>(g.entries[k].weight) / 100.0);
-        e.freq = frequency4(g.entries[k].weight * K, 100 * D);
-        const std::int64_t ns = roundAboutPivotUnits(g.mpNum[k], D, h * kUnits);
+        e.freq = unitsPerWeight != 0 ? unitsToFloat(g.entries[k].weight * unitsPerWeight)
+                                     : frequency4(g.entries[k].weight * K, 100 * D);
+        const std::int64_t ns = g.tableNS[k];
         e.nsResult = unitsToFloat(ns, us ? 2 * kUnits : kUnits);
         e.ewResult = unitsToFloat(h * kUnits - ns, us ? 2 * kUnits : kUnits);
         if (isCrossImps(m_method)) {
-            e.nsResult = rd4(g.value[k]);
+            e.nsResult = g.rounded[k];
             e.ewResult = -e.nsResult;
         }
         out.freqTable.push_back(e);
@@ -364,7 +409,7 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
         }
     }
 
-    entryLineResults(g);
+    entryLineResults(g, out.freqTable.data() + g.firstEntry);
 
     // A weighted pass whose parts differ by side: each pass's rows carry only
     // their own side's column.
@@ -385,23 +430,29 @@ std::int64_t BoardScorer::nsUnits(const Group& g, int k) const
     return roundAboutPivotUnits(g.mpNum[i], g.mpDen, m_top * kUnits);
 }
 
-void BoardScorer::entryLineResults(Group& g) const
+void BoardScorer::entryLineResults(Group& g, const FreqEntry* rows) const
 {
     const std::size_t count = g.entries.size();
     g.lineNS.assign(count, 0.0f);
     g.lineEW.assign(count, 0.0f);
+    // Matchpoints on the line's scale are the table's own columns, except in US
+    // Pairs (whose table counts on the doubled scale) and in a small group.
+    const bool tableColumns = m_method == Method::Pairs && !g.smallGroup;
     for (std::size_t k = 0; k < count; ++k) {
         const int s = g.entries[k].score;
         float& ns = g.lineNS[k];
         float& ew = g.lineEW[k];
-        if (isMatchpoints(m_method)) {
+        if (tableColumns) {
+            ns = rows[k].nsResult;
+            ew = rows[k].ewResult;
+        } else if (isMatchpoints(m_method)) {
             const std::int64_t n = nsUnits(g, static_cast<int>(k));
             const std::int64_t e =
                 g.smallGroup ? (6000 - 5 * (g.standing[k] - 100 * (g.lines - 1))) * m_top : m_top * kUnits - n;
             ns = unitsToFloat(n);
             ew = unitsToFloat(e);
         } else if (isCrossImps(m_method)) {
-            ns = rd4(g.value[k]);
+            ns = g.rounded[k];
             ew = -ns;
         } else if (isButler(m_method)) {
             ns = static_cast<float>(imps(s - m_datumNS));
@@ -443,7 +494,7 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardRe
         if (fouled ? l.kind != ScoreKind::Fouled : l.kind != ScoreKind::Bridge && l.kind != ScoreKind::Weighted)
             continue;
         if (l.kind == ScoreKind::Weighted) {
-            const auto& set = m_comps[static_cast<std::size_t>(l.comp)].record->splitScores[l.score - kWeightedBase];
+            const auto& set = weightedSet(l);
             double sumNS = 0, sumEW = 0;
             long long impsNS = 0, impsEW = 0;  // hundredths
             for (const auto& part : set.parts) {
@@ -475,9 +526,10 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardRe
                 lr.ew = static_cast<float>(sumEW);
             continue;
         }
-        const int k = entryOf(fouled ? l.score + kFoulOffset : l.score);
-        if (k < 0)
-            continue;
+        // The line's own score is a bridge score (its kind says so), and its group
+        // holds it.
+        const int k = m_scratch->entryAt[static_cast<std::size_t>((fouled ? l.score + kFoulOffset : l.score) + kMaxBridgeScore)];
+        assert(k >= 0);
         if (setNS)
             lr.ns = g.lineNS[static_cast<std::size_t>(k)];
         if (setEW)
@@ -503,7 +555,7 @@ void BoardScorer::assignArtificial(int board, BoardResult& out)
             case Method::CrossImpsC:
                 return base;
             default: {
-                const double e = m_maxResults > 1 ? E : boardPlays(*m_comps[static_cast<std::size_t>(l.comp)].record, board);
+                const double e = m_maxResults > 1 ? E : m_sections[static_cast<std::size_t>(l.comp)].plays[static_cast<std::size_t>(board - 1)];
                 return e > 1 ? base * (e - 1) / std::sqrt(e * (e - 1) / 2) : 0.0;
             }
             }
@@ -603,7 +655,8 @@ bool BoardScorer::scorePasses(int board, BoardResult& out)
             return false;
         assignLines(g, ScoreKind::Bridge, Side::EW, out);
     }
-    assignArtificial(board, out);
+    if (m_artificial > 0)
+        assignArtificial(board, out);
     return !out.tooManyFrequencies;
 }
 

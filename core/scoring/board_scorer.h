@@ -12,6 +12,7 @@
 #include "scoring/board_result.h"
 #include "scoring/event_view.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +37,18 @@ public:
     void setMatchPoints(int board, BoardResult& out);
 
 private:
+    // A section as the scorer reads it: its travellers and weighted sets, and
+    // every board's line count, clamped here once so that the board passes index
+    // the record's arrays directly.
+    struct Section {
+        const shell::Traveller* travellers;  // board b at [b - 1], line l at lines.items[l]
+        const shell::SplitScore* splits;     // set k (score 8000 + k) at [k - 1]
+        std::array<std::uint8_t, shell::kMaxBoards> plays;  // BoardPlays, 0..30
+    };
     struct LineRef {
-        int comp;   // index into m_comps
-        int line;
-        int score;
+        std::int32_t comp;   // index into m_comps
+        std::int16_t score;  // the stored score code
+        std::uint8_t line;
         ScoreKind kind;
     };
     struct Entry {
@@ -56,8 +65,11 @@ private:
         // the within-group standing (hundredths) for the small-group rule, and the
         // IMP or datum value of the other methods.
         std::vector<std::int64_t> mpNum;
+        std::vector<std::int64_t> tableNS;  // the table's NS column, 1/10000 on its own scale
         std::vector<std::int64_t> standing;
         std::vector<double> value;
+        std::vector<float> rounded;          // cross-IMP value to 4 places
+        std::vector<std::int64_t> impSum;    // cross-IMPs against the group, hundredths
         std::int64_t mpDen = 1;
         bool smallGroup = false;  // fouled board: fixed percentages instead of matchpoints
         // The result of a bridge line holding the entry's score, NS and EW.
@@ -72,6 +84,7 @@ private:
     void gather(int board, BoardResult& out);
     bool scorePasses(int board, BoardResult& out);
     static bool partOnSide(const shell::SplitPart& part, Side side);
+    const shell::SplitScore& weightedSet(const LineRef& l) const;
     void buildGroup(Group& g, ScoreKind kind, Side side);
     bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
     int entryOf(int score) const;
@@ -80,7 +93,7 @@ private:
 
     // Line results of one pass.
     std::int64_t nsUnits(const Group& g, int k) const;
-    void entryLineResults(Group& g) const;
+    void entryLineResults(Group& g, const FreqEntry* rows) const;
     double lineValue(const Group& g, int k, bool ns) const;
     void assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out);
     void assignArtificial(int board, BoardResult& out);
@@ -89,6 +102,7 @@ private:
     bool m_simple;
     int m_maxResults = 0;
     std::vector<Component> m_comps;
+    std::vector<Section> m_sections;  // one per entry of m_comps
     const shell::EventRecord* m_event;
 
     // Per board.

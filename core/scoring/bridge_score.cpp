@@ -241,21 +241,6 @@ bool legal(int score, int board, bool anyVulnerability)
     return ok;
 }
 
-int imps(int difference)
-{
-    static constexpr int upperBounds[] = {40,   80,   120,  160,  210,  260,  310,  360,  420,  490,  590,
-                                          740,  890,  1090, 1290, 1490, 1740, 1990, 2240, 2490, 2990, 3490,
-                                          3990};
-    const int size = std::abs(difference);
-    if (size < 20)
-        return 0;
-    int result = 1;
-    for (int bound : upperBounds)
-        if (size > bound)
-            ++result;
-    return difference < 0 ? -result : result;
-}
-
 double capMatchImps(double value, int maxCap, int minCap)
 {
     if (maxCap != 0 && value > maxCap)

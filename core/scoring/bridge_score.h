@@ -3,6 +3,8 @@
 // under the Laws' scoring table, the test whether a score can occur on a board,
 // and the IMP scale.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +65,34 @@ int contractScore(int level, int denomination, int doubling, int overUnder, bool
 // 0 is legal everywhere.
 bool legal(int score, int board, bool anyVulnerability);
 
-// IMPs for a score difference, with the sign of the difference. A size under 20
-// is 0 IMPs; otherwise each row holds the sizes up to its upper bound (40, 80,
-// 120, ... 3990), and 4000 or more is 24.
-int imps(int difference);
+// The IMP scale: a size under 20 is 0 IMPs; otherwise each row holds the sizes
+// up to its upper bound, and 4000 or more is 24.
+inline constexpr int kImpUpperBounds[] = {40,   80,   120,  160,  210,  260,  310,  360,  420,  490,  590,  740,
+                                          890,  1090, 1290, 1490, 1740, 1990, 2240, 2490, 2990, 3490, 3990};
+inline constexpr int kImpsFullSize = 4000;
+
+namespace detail {
+// The scale laid out by size 0..3999, so that a difference costs one lookup: the
+// cross-IMP scoring compares every pair of scores on a board.
+inline constexpr auto kImpsBySize = [] {
+    std::array<std::int8_t, kImpsFullSize> table{};
+    for (int size = 20; size < kImpsFullSize; ++size) {
+        int row = 1;
+        for (int bound : kImpUpperBounds)
+            row += size > bound ? 1 : 0;
+        table[static_cast<std::size_t>(size)] = static_cast<std::int8_t>(row);
+    }
+    return table;
+}();
+} // namespace detail
+
+// IMPs for a score difference, with the sign of the difference.
+constexpr int imps(int difference)
+{
+    const unsigned size = difference < 0 ? 0u - static_cast<unsigned>(difference) : static_cast<unsigned>(difference);
+    const int value = size < kImpsFullSize ? detail::kImpsBySize[size] : 24;
+    return difference < 0 ? -value : value;
+}
 
 // The IMP caps of an event, applied to what a pair scored against one opponent:
 // at most maxCap and at least minCap; a cap of 0 is no cap.

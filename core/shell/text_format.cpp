@@ -1,7 +1,10 @@
 #include "shell/text_format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -131,7 +134,107 @@ std::optional<long long> parseInteger(std::string_view text)
     return value;
 }
 
+namespace {
+
+constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
+
+// A positive Single m x 2^e as whole numbers of 2^-shift: the value, and the ends
+// of the interval of reals that read back as it (half a step either side; a
+// quarter below a power of two, where the step below is half the size). Reading
+// rounds ties to even, so the ends belong to the interval when m is even.
+struct SingleInterval {
+    std::int64_t value;
+    std::int64_t low;
+    std::int64_t high;
+    bool closed;
+    int shift;
+};
+
+// The decimals with `places` places inside the interval, as whole numbers
+// first..last of 10^-places (none when first > last).
+struct DecimalRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+DecimalRange decimalsInside(const SingleInterval& v, int places)
+{
+    const std::int64_t scale = kPowersOfTen[places];
+    const std::int64_t low = v.low * scale, high = v.high * scale;
+    DecimalRange r{(low + (std::int64_t{1} << v.shift) - 1) >> v.shift, high >> v.shift};
+    if (!v.closed) {
+        if ((r.first << v.shift) == low)
+            ++r.first;
+        if ((r.last << v.shift) == high)
+            --r.last;
+    }
+    return r;
+}
+
+// Of the decimals in `r` (with `places` places), the one nearest to the value,
+// ties to an even last digit.
+std::int64_t nearestDecimal(const SingleInterval& v, int places, DecimalRange r)
+{
+    const std::int64_t scaled = v.value * kPowersOfTen[places];
+    const std::int64_t half = std::int64_t{1} << (v.shift - 1);
+    std::int64_t k = scaled >> v.shift;
+    const std::int64_t rest = scaled - (k << v.shift);
+    if (rest > half || (rest == half && (k & 1) != 0))
+        ++k;
+    return std::clamp(k, r.first, r.last);
+}
+
+} // namespace
+
 double roundDecimals(double x, int decimals)
+{
+    // The text of a Single is its shortest decimal form: the fewest places that
+    // read back as the same Single, and of those the decimal nearest to it. That
+    // form is found here in whole numbers, and rounded half up on its own digits,
+    // so that 2.675f (whose binary value is 2.67499995...) gives 2.68 as its text
+    // does. Sizes from 2^-16 to 2^23 are done so, which covers every result and
+    // total the scoring rounds; below 2^-16 every form rounds to zero.
+    const float single = static_cast<float>(x);
+    if (decimals < 0 || decimals > 4)
+        return roundDecimalsByText(x, decimals);
+    const auto bits = std::bit_cast<std::uint32_t>(single);
+    const bool negative = (bits >> 31) != 0;
+    const int exponent = static_cast<int>((bits >> 23) & 0xff);  // biased by 127
+    const std::uint32_t fraction = bits & 0x7fffff;
+    if (exponent < 127 - 16)
+        return negative ? -0.0 : 0.0;
+    if (exponent >= 127 + 23)
+        return roundDecimalsByText(x, decimals);
+    // The Single is (2^23 + fraction) x 2^(exponent - 150); in quarter steps, so
+    // that both ends of its interval are whole.
+    const std::int64_t quarters = std::int64_t{fraction | 0x800000} << 2;
+    const SingleInterval v{quarters, quarters - (fraction == 0 ? 1 : 2), quarters + 2, (fraction & 1) == 0,
+                           152 - exponent};
+    std::int64_t units;  // the result in 10^-decimals
+    DecimalRange inside = decimalsInside(v, decimals + 1);
+    if (inside.first > inside.last) {
+        // The shortest form has more than decimals + 1 places, so no rounding
+        // boundary lies between it and the Single: round the Single's own value.
+        units = (v.value * kPowersOfTen[decimals] + (std::int64_t{1} << (v.shift - 1))) >> v.shift;
+    } else {
+        // A decimal with p places is one with p + 1 places too: step down while
+        // the interval still holds a shorter one.
+        int places = decimals + 1;
+        while (places > 0) {
+            const DecimalRange shorter = decimalsInside(v, places - 1);
+            if (shorter.first > shorter.last)
+                break;
+            inside = shorter;
+            --places;
+        }
+        const std::int64_t shortest = nearestDecimal(v, places, inside);
+        units = places <= decimals ? shortest * kPowersOfTen[decimals - places] : (shortest + 5) / 10;
+    }
+    const double value = static_cast<double>(units) / static_cast<double>(kPowersOfTen[decimals]);
+    return negative ? -value : value;
+}
+
+double roundDecimalsByText(double x, int decimals)
 {
     // Take the shortest decimal form of the Single, so that the value the user
     // sees (2.675) is the one rounded, not its binary neighbour 2.67499995...

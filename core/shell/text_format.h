@@ -32,8 +32,15 @@ std::optional<double> parseNumber(std::string_view text);
 std::optional<long long> parseInteger(std::string_view text);
 
 // x rounded to n decimals, halves away from zero, worked on the shortest
-// decimal form of the Single x so that 2.675f rounds to 2.68.
+// decimal form of the Single x so that 2.675f rounds to 2.68. The result is the
+// double nearest the rounded decimal, with the sign of x (so -0.00001 gives -0).
+// Done in whole numbers for 0..4 decimals; it gives exactly what
+// roundDecimalsByText gives.
 double roundDecimals(double x, int decimals);
+// The same rounding worked on the text of the Single: the reference for
+// roundDecimals, which hands it the calls it does not cover (more than 4
+// decimals, sizes of 2^23 and more, infinities and NaN).
+double roundDecimalsByText(double x, int decimals);
 // Rounds to 4 decimals with halves away from the pivot: above the pivot
 // Int(x*10000 + 0.5)/10000, otherwise -(Int(-x*10000 + 0.5)/10000). With the pivot
 // at half the top, a result and its complement still add up to the top exactly.

@@ -153,6 +153,18 @@ TEST(BridgeScore, ImpScaleAtEveryBoundary)
     EXPECT_EQ(imps(41), 2);  // between rows: the row whose upper bound it does not exceed
     EXPECT_EQ(imps(45), 2);
     EXPECT_EQ(imps(3995), 24);
+    // Every difference two scores can make, multiples of 10 or not: the row whose
+    // upper bound the size does not exceed.
+    for (int d = -2 * 7600; d <= 2 * 7600; ++d) {
+        const int size = d < 0 ? -d : d;
+        int expected = 24;
+        for (const auto& r : rows)
+            if (size <= r[1]) {
+                expected = size < 20 ? 0 : r[2];
+                break;
+            }
+        ASSERT_EQ(imps(d), d < 0 ? -expected : expected) << d;
+    }
 }
 
 TEST(BridgeScore, ImpCaps)
