@@ -111,14 +111,19 @@ void listLibrary(GlobalOptions& options, int tables)
             continue;
         }
         for (const auto& b : lib->blocks) {
-            if (!b.usable() || (tables != 0 && b.card.tables != tables))
+            if (!b.usable()) {
+                // A refused block is listed with its reason, not left out unseen.
+                if (tables == 0 || refusedFor(b, tables))
+                    std::cout << name << std::setw(4) << b.position << "  refused  " << toUtf8(b.title) << ": "
+                              << toUtf8(b.fault) << "\n";
+                continue;
+            }
+            if (tables != 0 && b.card.tables != tables)
                 continue;
             std::cout << name << std::setw(4) << b.position << "  " << typeLetter(b.card.type) << std::setw(4)
                       << b.card.tables << " tables" << std::setw(4) << b.card.rounds << " rounds" << std::setw(4)
                       << b.card.boards << " boards  " << toUtf8(b.title) << "\n";
         }
-        for (const auto& f : lib->faults())
-            std::cerr << toUtf8(f) << "\n";
     }
 }
 

@@ -46,7 +46,7 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
     static bool csv = false;
     rank->add_option("N", number, "Event number")->required();
     rank->add_option("--session", session, "One session of a multi-session event");
-    rank->add_flag("--csv", csv, "Comma-separated: place,pair,total,percent,name1,name2");
+    rank->add_flag("--csv", csv, "Comma-separated: place,pair,direction,total,percent,name1,name2");
     rank->callback([&options] {
         auto ctx = startContext(options);
         if (!ctx) {
@@ -108,8 +108,10 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
         }
 
         if (csv)
-            std::cout << "place,pair,total,percent,name1,name2\n";
-        auto print = [&](const std::function<bool(int)>& field) {
+            std::cout << "place,pair,direction,total,percent,name1,name2\n";
+        // A two-winner field numbers its NS and EW pairs from 1 each, so a CSV row
+        // names its direction; one field leaves the column empty.
+        auto print = [&](const std::function<bool(int)>& field, const char* direction) {
             const auto ranks = scoring::getRanks(*totals, 1, totals->pairs, field);
             for (std::size_t pos = 1; pos < ranks.compRanked.size(); ++pos) {
                 const int p = ranks.compRanked[pos];
@@ -122,7 +124,7 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                 const std::string n1 = shell::toUtf8(i.name1), n2 = shell::toUtf8(i.name2);
                 const std::string label = shell::toUtf8(i.labelText);
                 if (csv)
-                    std::cout << place << "," << csvField(label) << "," << total << "," << pct << ","
+                    std::cout << place << "," << csvField(label) << "," << direction << "," << total << "," << pct << ","
                               << csvField(n1) << "," << csvField(n2) << "\n";
                 else {
                     char row[128];
@@ -135,12 +137,12 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
         if (twoWinners) {
             if (!csv)
                 std::cout << "North-South\n";
-            print([&info](int p) { return info[static_cast<std::size_t>(p)].ns; });
+            print([&info](int p) { return info[static_cast<std::size_t>(p)].ns; }, "NS");
             if (!csv)
                 std::cout << "East-West\n";
-            print([&info](int p) { return !info[static_cast<std::size_t>(p)].ns; });
+            print([&info](int p) { return !info[static_cast<std::size_t>(p)].ns; }, "EW");
         } else {
-            print({});
+            print({}, "");
         }
     });
 }

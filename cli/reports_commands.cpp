@@ -5,6 +5,7 @@
 #include "cli_context.h"
 
 #include "platform/files.h"
+#include "reports/club_print.h"
 #include "players/name_resolver.h"
 #include "reports/pdf_writer.h"
 #include "reports/ranks_report.h"
@@ -27,7 +28,7 @@ struct ReportArgs {
     int session = 0, section = 0, from = 0, to = 60, pair = 0;
     std::string out, printed, filter, note;
     // Ranks.
-    bool sessionTotals = false, excAdjust = false, firstNames = false, handicaps = false, incSection = false,
+    bool sessionTotals = false, excAdjust = false, firstNames = false, incSection = false,
          nboNumbers = false, pairMatchScores = false, pairOrder = false, prizes = false, roundMatchScores = false,
          winDraw = false, masterPoints = false, stratDetail = false;
     // Travellers.
@@ -35,8 +36,68 @@ struct ReportArgs {
          groupSections = false;
     // Score cards.
     bool expanded = false, condensed = false;
+    bool withTravellers = false;  // club print
     bool linePrint = false;
 };
+
+reports::RanksOptions ranksOptions(const ReportArgs& a, const std::string& eventNote)
+{
+    reports::RanksOptions o;
+    o.session = a.session;
+    o.section = a.section;
+    o.sessionTotals = a.sessionTotals;
+    o.excAdjust = a.excAdjust;
+    o.firstNames = a.firstNames;
+    o.incSection = a.incSection;
+    o.masterPoints = a.masterPoints;
+    o.nboNumbers = a.nboNumbers;
+    o.pairMatchScores = a.pairMatchScores;
+    o.pairOrder = a.pairOrder;
+    o.prizes = a.prizes;
+    o.roundMatchScores = a.roundMatchScores;
+    o.stratDetail = a.stratDetail;
+    o.winDraw = a.winDraw;
+    o.filter = shell::fromUtf8(a.filter);
+    o.note = a.note.empty() ? eventNote : shell::fromUtf8(a.note);
+    o.linePrint = a.linePrint;
+    return o;
+}
+
+// Session, section and boards, as travellers and score cards take them.
+template <typename Options>
+Options boardRange(const ReportArgs& a)
+{
+    Options o;
+    o.session = a.session;
+    o.section = a.section;
+    o.firstBoard = a.from;
+    o.lastBoard = a.to;
+    o.linePrint = a.linePrint;
+    return o;
+}
+
+reports::TravellersOptions travellersOptions(const ReportArgs& a, const std::filesystem::path& dataFolder)
+{
+    auto o = boardRange<reports::TravellersOptions>(a);
+    o.contracts = a.contracts;
+    o.oppNames = a.oppNames;
+    o.playOrder = a.playOrder;
+    o.suitOrder = a.suitOrder;
+    o.handRecords = a.handRecords;
+    o.groupSections = a.groupSections;
+    o.dealsFolder = dataFolder / "Deals";
+    return o;
+}
+
+reports::ScorecardsOptions cardsOptions(const ReportArgs& a)
+{
+    auto o = boardRange<reports::ScorecardsOptions>(a);
+    o.pair = a.pair;
+    o.expanded = a.expanded;
+    o.condensed = a.condensed;
+    o.excAdjust = a.excAdjust;
+    return o;
+}
 
 int run(const ReportArgs& a, const GlobalOptions& options)
 {
@@ -64,7 +125,8 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         std::cerr << shell::toUtf8(ev.error().message) << "\n";
         return 1;
     }
-    const bool pdf = a.format == "pdf", scroll = a.format == "scroll";
+    // The default results file is always HTML.
+    const bool pdf = a.format == "pdf" && a.kind != "default", scroll = a.format == "scroll" && a.kind != "default";
     const reports::Mode mode = a.format == "html" ? reports::Mode::Html
                                : a.format == "csv" ? reports::Mode::Csv
                                                    : reports::Mode::Text;
@@ -75,70 +137,46 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         stamp.date = space == std::string::npos ? "" : a.printed.substr(space + 1);
     }
     const auto style = reports::htmlStyle(ctx->state, *ctx->settings);
-    const bool linePrint = a.linePrint;
     reports::ReportNotes notes;
     std::string bytes;
+    std::filesystem::path defaultFile;
     reports::ReportKind kind = reports::ReportKind::Ranks;
+    const std::string eventNote = store.record(a.number).note.trimmed();
     if (a.kind == "ranks") {
-        reports::RanksOptions o;
-        o.session = a.session;
-        o.section = a.section;
-        o.sessionTotals = a.sessionTotals;
-        o.excAdjust = a.excAdjust;
-        o.firstNames = a.firstNames;
-        o.handicaps = a.handicaps;
-        o.incSection = a.incSection;
-        o.masterPoints = a.masterPoints;
-        o.nboNumbers = a.nboNumbers;
-        o.pairMatchScores = a.pairMatchScores;
-        o.pairOrder = a.pairOrder;
-        o.prizes = a.prizes;
-        o.roundMatchScores = a.roundMatchScores;
-        o.stratDetail = a.stratDetail;
-        o.winDraw = a.winDraw;
-        o.filter = shell::fromUtf8(a.filter);
-        o.note = shell::fromUtf8(a.note.empty() ? store.record(a.number).note.trimmed() : a.note);
-        o.linePrint = linePrint;
-        bytes = reports::reportRanks(*ev, o, mode, style, stamp, notes);
+        bytes = reports::reportRanks(*ev, ranksOptions(a, eventNote), mode, style, stamp, notes);
     } else if (a.kind == "travellers") {
         kind = reports::ReportKind::Travellers;
         if (a.playOrder && a.suitOrder) {
             std::cerr << "Travellers Suit and Play Order cannot both be set\n";
             return 1;
         }
-        reports::TravellersOptions o;
-        o.session = a.session;
-        o.section = a.section;
-        o.firstBoard = a.from;
-        o.lastBoard = a.to;
-        o.contracts = a.contracts;
-        o.oppNames = a.oppNames;
-        o.playOrder = a.playOrder;
-        o.suitOrder = a.suitOrder;
-        o.handRecords = a.handRecords;
-        o.groupSections = a.groupSections;
-        o.linePrint = linePrint;
-        o.dealsFolder = ctx->state.dataFolder / "Deals";
-        bytes = reports::reportTravellers(*ev, o, mode, style, stamp, notes);
-    } else {
+        bytes = reports::reportTravellers(*ev, travellersOptions(a, ctx->state.dataFolder), mode, style, stamp, notes);
+    } else if (a.kind == "scorecards") {
         kind = reports::ReportKind::Scorecards;
-        reports::ScorecardsOptions o;
-        o.session = a.session;
-        o.section = a.section;
-        o.firstBoard = a.from;
-        o.lastBoard = a.to;
-        o.pair = a.pair;
-        o.expanded = a.expanded;
-        o.condensed = a.condensed;
-        o.excAdjust = a.excAdjust;
-        o.linePrint = linePrint;
-        bytes = reports::reportScorecards(*ev, o, mode, style, stamp);
+        bytes = reports::reportScorecards(*ev, cardsOptions(a), mode, style, stamp);
+    } else {
+        reports::ClubPrintOptions o;
+        o.ranks = ranksOptions(a, eventNote);
+        o.travellers = travellersOptions(a, ctx->state.dataFolder);
+        o.cards = cardsOptions(a);
+        o.withTravellers = a.withTravellers;
+        if (a.kind == "clubprint") {
+            kind = reports::ReportKind::ClubPrint;
+            bytes = reports::reportClubPrint(*ev, o, mode, style, stamp, notes);
+        } else {
+            // The default results file is HTML and has a name of its own.
+            bytes = reports::reportDefault(*ev, o, style, stamp, notes);
+            if (a.out.empty())
+                defaultFile = reports::defaultResultsFile(ctx->state.reportsFolder, a.number,
+                                                          store.record(a.number).eventDate.raw());
+        }
     }
     for (const auto& w : notes.warnings)
         std::cerr << shell::toUtf8(w) << "\n";
 
     const std::string ext = mode == reports::Mode::Html || scroll ? ".htm" : mode == reports::Mode::Csv ? ".csv" : ".txt";
-    std::filesystem::path file = a.out.empty()
+    std::filesystem::path file = !defaultFile.empty() ? defaultFile
+                                 : a.out.empty()
                                      ? reports::reportFileName(ctx->state.reportsFolder, kind, a.number, ext,
                                                                store.record(a.number).eventDate.raw())
                                      : std::filesystem::path(a.out);
@@ -179,9 +217,11 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
 {
     static ReportArgs a;
     auto* report = app.add_subcommand("report", "Write the ranking list, travellers or score cards of an event");
-    report->add_option("kind", a.kind, "ranks, travellers or scorecards")
+    report->add_option("kind", a.kind,
+                       "ranks, travellers, scorecards, clubprint (all three in one file) or default (the default "
+                       "results file, HTML)")
         ->required()
-        ->check(CLI::IsMember({"ranks", "travellers", "scorecards"}));
+        ->check(CLI::IsMember({"ranks", "travellers", "scorecards", "clubprint", "default"}));
     report->add_option("N", a.number, "Event number")->required();
     report->add_option("--format", a.format, "txt, csv, html, pdf or scroll")
         ->check(CLI::IsMember({"txt", "csv", "html", "pdf", "scroll"}));
@@ -197,7 +237,6 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
     report->add_flag("--session-totals", a.sessionTotals, "Ranks + Session Totals");
     report->add_flag("--exclude-adjusts", a.excAdjust, "Ranks / Scorecards: Exclude Adjusts");
     report->add_flag("--first-names", a.firstNames, "Ranks / First Names only");
-    report->add_flag("--handicaps", a.handicaps, "Ranks + Handicaps");
     report->add_flag("--with-section", a.incSection, "Ranks + Section");
     report->add_flag("--masterpoints", a.masterPoints, "Ranks + Masterpoints");
     report->add_flag("--nbo-numbers", a.nboNumbers, "Ranks + NBO Numbers");
@@ -215,6 +254,7 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
     report->add_flag("--group-sections", a.groupSections, "Travellers / Group Sections");
     report->add_flag("--expanded", a.expanded, "Scorecards Expanded");
     report->add_flag("--condensed", a.condensed, "Scorecards Condensed");
+    report->add_flag("--with-travellers", a.withTravellers, "Club Print + Travellers");
     report->add_flag("--line-print", a.linePrint, "Write the page-break marks of a printed report");
     report->callback([&options] { options.exitCode = run(a, options); });
 }

@@ -172,8 +172,13 @@ std::vector<std::string> MovementLibrary::faults() const
     std::vector<std::string> out;
     for (const auto& b : blocks)
         if (!b.usable())
-            out.push_back(fileName + ", movement " + std::to_string(b.position) + " (" + b.title + "): " + b.fault);
+            out.push_back(faultText(b));
     return out;
+}
+
+std::string MovementLibrary::faultText(const LibraryBlock& b) const
+{
+    return fileName + ", movement " + std::to_string(b.position) + " (" + b.title + "): " + b.fault;
 }
 
 MovementLibrary parseLibrary(std::string_view text, std::string fileName)

@@ -54,6 +54,8 @@ struct MovementLibrary {
     const LibraryBlock* at(int position) const;
     // One message per refused block: file, position, title and the fault.
     std::vector<std::string> faults() const;
+    // That message for one block.
+    std::string faultText(const LibraryBlock& block) const;
 };
 
 // Splits a title into code and description. A title starting "[" without "]"

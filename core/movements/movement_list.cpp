@@ -34,7 +34,8 @@ std::string descriptionHeading()
 
 std::string missText(const MovementCard& card)
 {
-    if (card.type == 1) {
+    // "0" leaves the sit-out to the scorer (the screen offers the missing-pair list).
+    if (card.type == 1 && card.missingPair != 0) {
         if (card.missingPair > card.tables)
             return std::to_string(card.missingPair - card.tables) + "EW";
         return std::to_string(card.missingPair) + "NS";
@@ -83,6 +84,28 @@ void addLibrary(std::vector<ListLine>& out, const MovementLibrary& lib, bool sta
 }
 
 } // namespace
+
+bool refusedFor(const LibraryBlock& block, int tables)
+{
+    const int t = block.card.tables;
+    return !block.usable() && (t == tables || t < 1 || t > shell::kMaxTables);
+}
+
+std::vector<std::string> refusedMovements(int tables, ListOption option, const MovementLibrary& standard,
+                                          const MovementLibrary& user)
+{
+    std::vector<std::string> out;
+    auto add = [&](const MovementLibrary& lib) {
+        for (const auto& b : lib.blocks)
+            if (refusedFor(b, tables))
+                out.push_back(lib.faultText(b));
+    };
+    if (option != ListOption::Club && option != ListOption::ClubMitchells)
+        add(standard);
+    if (option != ListOption::Standard)
+        add(user);
+    return out;
+}
 
 std::vector<ListLine> listMovements(int tables, ListOption option, const MovementLibrary& standard,
                                     const MovementLibrary& user)

@@ -45,7 +45,14 @@ std::string descriptionHeading();
 std::vector<ListLine> listMovements(int tables, ListOption option, const MovementLibrary& standard,
                                     const MovementLibrary& user);
 
-// The "Miss" column of a library block.
+// The library blocks refused for a number of tables under a list option, each as
+// "file, movement n (title): fault", so the scorer learns why a movement is not
+// listed. A block without a readable number of tables is named under every one.
+bool refusedFor(const LibraryBlock& block, int tables);
+std::vector<std::string> refusedMovements(int tables, ListOption option, const MovementLibrary& standard,
+                                          const MovementLibrary& user);
+
+// The "Miss" column of a library block: "0" when it declares no missing pair.
 std::string missText(const MovementCard& card);
 
 // The missing-pair list for a line: "None", then for a Mitchell line ("M") the

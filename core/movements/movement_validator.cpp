@@ -12,8 +12,40 @@ std::string num(int v) { return std::to_string(v); }
 bool sharedPair(const ValidationOptions& o, int a, int b)
 {
     if (o.sharedTableA == 0)
-        return false;
+        return true;
     return (a == o.sharedTableA && b == o.sharedTableB) || (a == o.sharedTableB && b == o.sharedTableA);
+}
+
+int setTables(const MovementCard& card, int round, int set)
+{
+    int n = 0;
+    for (int t = 1; t <= card.tables; ++t)
+        n += card.set(t, round) == set;
+    return n;
+}
+
+// Whether table t may play a set that the tables `before` already play this
+// round. Two tables share a set by passing its boards between them, as a relay
+// Mitchell's share tables do (when the movement names its pair of share tables,
+// only they may). A set at three or more tables is sound only when every table
+// of the round plays it: a round played like a barometer, which a complete
+// Howell for three tables needs once (every pair plays every set, so the five
+// sets cannot all stay apart).
+bool sharedSet(const ValidationOptions& o, const std::vector<int>& before, int t, int tablesPlaying, int tablesWithSets)
+{
+    if (before.empty())
+        return true;
+    if (before.size() == 1)
+        return tablesPlaying != 2 || sharedPair(o, before.front(), t);
+    return tablesPlaying == tablesWithSets;
+}
+
+std::string tableList(const std::vector<int>& tables)
+{
+    std::string out;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ") + num(tables[i]);
+    return out;
 }
 
 } // namespace
@@ -65,7 +97,11 @@ std::vector<std::string> validateMovement(const MovementCard& card, const Valida
 
     for (int r = 1; r <= card.rounds; ++r) {
         std::vector<int> seatedAt(pairs + 1, 0);
-        std::vector<int> setAt(card.sets() + 1, 0);
+        // The tables at which each set is played this round, in table order.
+        std::vector<std::vector<int>> setAt(static_cast<std::size_t>(card.sets()) + 1);
+        int tablesWithSets = 0;
+        for (int t = 1; t <= card.tables; ++t)
+            tablesWithSets += card.set(t, r) != 0;
         for (int t = 1; t <= card.tables; ++t) {
             const int ns = card.ns(t, r), ew = card.ew(t, r), set = card.set(t, r);
             const std::string where = "Round " + num(r) + " table " + num(t) + ": ";
@@ -86,10 +122,11 @@ std::vector<std::string> validateMovement(const MovementCard& card, const Valida
                 faults.push_back(where + "pair " + num(ns + ew) +
                                  " has no opponents but the movement declares no missing pair");
             if (set != 0 && !options.barometer) {
-                if (setAt[set] != 0 && !sharedPair(options, setAt[set], t))
-                    faults.push_back(where + "set " + num(set) + " is also at table " + num(setAt[set]));
-                else if (setAt[set] == 0)
-                    setAt[set] = t;
+                auto& at = setAt[static_cast<std::size_t>(set)];
+                if (!sharedSet(options, at, t, setTables(card, r, set), tablesWithSets))
+                    faults.push_back(where + "set " + num(set) + " is also at table" + (at.size() > 1 ? "s " : " ") +
+                                     tableList(at));
+                at.push_back(t);
             }
             if (ns == 0 || ew == 0)
                 continue;

@@ -1,9 +1,10 @@
 #pragma once
 // Checks that a movement seats the pairs soundly: every number in range, no
-// pair plays itself or sits at two tables in one round, no board set is at two
-// tables in one round (unless the movement shares it on purpose), no pair plays
-// a set twice or meets another pair twice, and nobody sits out who is not
-// declared as the missing pair.
+// pair plays itself or sits at two tables in one round, no board set is at more
+// than two tables in one round (two tables share a set by passing its boards;
+// all the tables of a round may play one set together), no pair plays a set
+// twice or meets another pair twice, and nobody sits out who is not declared as
+// the missing pair.
 
 #include "movements/movement_card.h"
 
@@ -15,7 +16,7 @@ namespace dormica::movements {
 struct ValidationOptions {
     // Barometer: every table plays the round's set at the same time.
     bool barometer = false;
-    // Two tables that share one set in every round (share-and-relay); 0 = none.
+    // The only two tables that may share a set (share-and-relay); 0 = any two.
     int sharedTableA = 0;
     int sharedTableB = 0;
     // A complete Howell: every pair meets every other pair exactly once.

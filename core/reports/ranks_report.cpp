@@ -276,11 +276,14 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
                             return std::string(5, ' ') + std::string(1, code ? code : ' ');
                         }});
     if (o.nboNumbers) {
-        // Member numbers come from the player database; blank until a player is found there.
+        // Member numbers come from the player database; blank for a player not found there.
+        auto number = [](int player) {
+            return [player](const Row& r) { return rj(memberNumber(*r.sec, r.pair, player), 6); };
+        };
         cols.push_back({"", false, false, true, [](const Row&) { return std::string(" "); }});
-        cols.push_back({"  MemNo", false, false, false, [](const Row&) { return rj("", 6); }});
+        cols.push_back({"  MemNo", false, false, false, number(1)});
         cols.push_back({"", false, false, true, [](const Row&) { return std::string("/"); }});
-        cols.push_back({"  MemNo", false, false, false, [](const Row&) { return rj("", 6); }});
+        cols.push_back({"  MemNo", false, false, false, number(2)});
     }
 
     // Heading.

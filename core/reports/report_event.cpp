@@ -1,6 +1,8 @@
 #include "reports/report_event.h"
 
 #include "players/name_resolver.h"
+#include "players/player_names.h"
+#include "shell/text_format.h"
 #include "shell/event_details.h"
 
 #include <algorithm>
@@ -10,19 +12,27 @@ namespace dormica::reports {
 
 namespace {
 
-// The names of one section as CombineNames gives them: the stored entries
-// without NULs, through DecodeNumber.
-SectionNames resolveNames(const shell::EventRecord& section, players::NameResolver& resolver)
+// The names of one section as CombineNames gives them (the stored entries
+// without NULs, through DecodeNumber), and the national membership numbers of
+// the players the player database knows, in capitals ("" for anyone else).
+void resolveSection(const shell::EventRecord& section, players::NameResolver& resolver, SectionNames& names,
+                    SectionNames& numbers)
 {
     const int pairs = std::clamp<int>(section.numPairs, 0, shell::kMaxPairs);
-    SectionNames out(static_cast<std::size_t>(pairs) + 1);
+    names.assign(static_cast<std::size_t>(pairs) + 1, {});
+    numbers.assign(static_cast<std::size_t>(pairs) + 1, {});
     for (int p = 1; p <= pairs; ++p)
         for (int k = 1; k <= 2; ++k) {
             std::string raw = section.pairNames.at(p, k).raw();
             std::erase(raw, '\0');
-            out[static_cast<std::size_t>(p)][static_cast<std::size_t>(k - 1)] = resolver.decodeNumber(raw);
+            const auto at = static_cast<std::size_t>(p);
+            const auto seat = static_cast<std::size_t>(k - 1);
+            names[at][seat] = resolver.decodeNumber(raw);
+            if (shell::trimSpaces(raw).empty())
+                continue;
+            if (const auto player = resolver.getNameDetails(raw); player.pid != 0)
+                numbers[at][seat] = players::upper1252(shell::trimSpaces(player.nboNo));
         }
-    return out;
 }
 
 // The entry as typed for the pair (trimmed).
@@ -61,7 +71,7 @@ Result<ReportEvent> ReportEvent::open(const shell::EventStore& store, players::N
     ev.m_view = *view;
     if (resolver)
         for (const auto& c : ev.m_view.components())
-            ev.m_names.emplace(c.slot, resolveNames(*c.record, *resolver));
+            resolveSection(*c.record, *resolver, ev.m_names[c.slot], ev.m_numbers[c.slot]);
     ev.m_map = shell::buildPairMap(store);
     ev.m_title = shell::reportTitleOf(*ev.m_event);
     return ev;
@@ -82,6 +92,8 @@ ReportEvent ReportEvent::component(const ReportSection& section) const
     ReportEvent ev = single(*section.rec, section.slot, m_title);
     if (const auto it = m_names.find(section.slot); it != m_names.end())
         ev.m_names.emplace(section.slot, it->second);
+    if (const auto it = m_numbers.find(section.slot); it != m_numbers.end())
+        ev.m_numbers.emplace(section.slot, it->second);
     return ev;
 }
 
@@ -112,6 +124,8 @@ std::vector<ReportSection> ReportEvent::sections(int session) const
         s.name = c.record->sectionName.trimmed();
         if (const auto it = m_names.find(c.slot); it != m_names.end())
             s.names = &it->second;
+        if (const auto it = m_numbers.find(c.slot); it != m_numbers.end())
+            s.numbers = &it->second;
         offset += std::clamp<int>(c.record->numPairs, 0, shell::kMaxPairs);
         out.push_back(std::move(s));
     }
@@ -139,6 +153,13 @@ std::string playerName(const ReportSection& section, int pair, int player)
     if (pair < 1 || pair >= static_cast<int>(section.names->size()) || player < 1 || player > 2)
         return {};
     return (*section.names)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];
+}
+
+std::string memberNumber(const ReportSection& section, int pair, int player)
+{
+    if (!section.numbers || pair < 1 || pair >= static_cast<int>(section.numbers->size()) || player < 1 || player > 2)
+        return {};
+    return (*section.numbers)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];
 }
 
 std::string pairNames(const ReportSection& section, int pair)

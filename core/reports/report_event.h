@@ -6,7 +6,8 @@
 //
 // Names are printed as the player database resolves the stored entries (a
 // membership number typed on the names screen prints the member's name); they
-// are resolved once, when the report event is opened.
+// are resolved once, when the report event is opened, with the members'
+// national numbers ("Ranks + NBO Numbers").
 
 #include "platform/result.h"
 #include "scoring/event_view.h"
@@ -38,6 +39,7 @@ struct ReportSection {
     int offset = 0;   // pairs of the session's sections before it
     std::string name; // trimmed section name
     const SectionNames* names = nullptr;  // resolved names; null: print the entries as typed
+    const SectionNames* numbers = nullptr;  // members' national numbers; null: none known
 };
 
 class ReportEvent {
@@ -80,11 +82,15 @@ private:
     std::string m_title;
     int m_slot = 0;
     std::map<int, SectionNames> m_names;  // by component slot
+    std::map<int, SectionNames> m_numbers;  // by component slot
 };
 
 // A player's name as the reports print it: resolved when the report event was
 // opened with the player database, else the entry as typed.
 std::string playerName(const ReportSection& section, int pair, int player);
+// A player's national membership number from the player database, in
+// capitals; "" when the player is not found there or has no number.
+std::string memberNumber(const ReportSection& section, int pair, int player);
 // "first & second".
 std::string pairNames(const ReportSection& section, int pair);
 // The first word and the one-letter words straight after it (initials).

@@ -34,7 +34,7 @@ Stamp stampNow()
     char t[16], d[16];
     std::strftime(t, sizeof t, "%H:%M:%S", &tm);
     std::strftime(d, sizeof d, "%d/%m/%Y", &tm);
-    return {t, d, std::string(kProductName) + kVersionText};
+    return {t, d, std::string(kProductName) + " " + kVersionText};
 }
 
 std::string escapeHtml(std::string_view text)

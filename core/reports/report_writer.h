@@ -37,7 +37,7 @@ struct HtmlStyle {
 struct Stamp {
     std::string time;     // "HH:MM:SS"
     std::string date;     // "dd/mm/yyyy"
-    std::string program;  // product name immediately followed by its version
+    std::string program;  // product name, a space and its version
 };
 Stamp stampNow();
 

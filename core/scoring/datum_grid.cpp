@@ -56,6 +56,85 @@ void clearDatumRows(std::vector<DatumRow>& rows)
         r.ns.clear(), r.ew.clear();
 }
 
+namespace {
+
+std::string& datumCell(DatumRow& row, int column) { return column == 1 ? row.ns : row.ew; }
+
+// The block's rows and its NS/EW columns, within the grid.
+bool clampBlock(const std::vector<DatumRow>& rows, DatumBlock& b)
+{
+    b.top = std::max(b.top, 0);
+    b.bottom = std::min(b.bottom, static_cast<int>(rows.size()) - 1);
+    b.left = std::max(b.left, 1);
+    b.right = std::min(b.right, 2);
+    return b.top <= b.bottom && b.left <= b.right;
+}
+
+} // namespace
+
+std::string copyDatums(const std::vector<DatumRow>& rows, DatumBlock block)
+{
+    std::string out;
+    if (!clampBlock(rows, block))
+        return out;
+    for (int r = block.top; r <= block.bottom; ++r) {
+        auto row = rows[static_cast<std::size_t>(r)];
+        for (int c = block.left; c <= block.right; ++c)
+            out += (c > block.left ? "\t" : "") + datumCell(row, c);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string cutDatums(std::vector<DatumRow>& rows, DatumBlock block)
+{
+    std::string out = copyDatums(rows, block);
+    if (clampBlock(rows, block))
+        for (int r = block.top; r <= block.bottom; ++r)
+            for (int c = block.left; c <= block.right; ++c)
+                datumCell(rows[static_cast<std::size_t>(r)], c).clear();
+    return out;
+}
+
+Result<int> pasteDatums(std::vector<DatumRow>& rows, int row, int column, std::string_view text)
+{
+    struct Write {
+        std::size_t row;
+        int column;
+        std::string value;
+    };
+    std::vector<Write> writes;
+    if (text.empty())
+        return 0;
+    // Lines end in CR LF or LF; a line end at the very end starts no further line.
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(text.size() >= 2 && text[text.size() - 2] == '\r' ? 2 : 1);
+    int r = std::max(row, 0);
+    for (std::size_t at = 0; at <= text.size() && r < static_cast<int>(rows.size()); ++r) {
+        auto end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        int c = std::max(column, 1);
+        for (std::size_t f = 0; f <= line.size() && c <= 2; ++c) {
+            auto tab = line.find('\t', f);
+            if (tab == std::string_view::npos)
+                tab = line.size();
+            const auto checked = checkDatumCell(line.substr(f, tab - f));
+            if (!checked)
+                return checked.error();
+            writes.push_back({static_cast<std::size_t>(r), c, *checked ? std::to_string(**checked) : std::string()});
+            f = tab + 1;
+        }
+        at = end + 1;
+    }
+    for (const auto& w : writes)
+        datumCell(rows[w.row], w.column) = w.value;
+    return static_cast<int>(writes.size());
+}
+
 Result<void> storeDatums(shell::EventStore& store, const std::vector<int>& sections,
                          const std::vector<DatumRow>& rows)
 {

@@ -34,6 +34,23 @@ void negateNSDatums(std::vector<DatumRow>& rows);
 // "Clear Displayed Grid Entries".
 void clearDatumRows(std::vector<DatumRow>& rows);
 
+// Cut, Copy and Paste on the grid. The clipboard holds the datums as a
+// spreadsheet does: a line a board, the NS and EW cell separated by a tab, so a
+// column typed in a spreadsheet pastes straight in. Grid column 0 (the board
+// number) is neither copied nor written; columns 1 and 2 are NS and EW.
+struct DatumBlock {
+    int top = 0, left = 1, bottom = 0, right = 2;  // rows from 0, grid columns
+};
+std::string copyDatums(const std::vector<DatumRow>& rows, DatumBlock block);
+// Copy, then the block's cells emptied.
+std::string cutDatums(std::vector<DatumRow>& rows, DatumBlock block);
+// The text's lines into the rows from `row` down and its fields into the cells
+// from `column` rightwards; what falls beyond the grid is dropped. Every field
+// is checked as if typed (checkDatumCell) before any is written, and the first
+// that is not a datum refuses the paste with its message. Returns the number of
+// cells written.
+Result<int> pasteDatums(std::vector<DatumRow>& rows, int row, int column, std::string_view text);
+
 // Writes the rows into every section of the session. A blank cell stores 0, so
 // a cleared grid leaves no datum behind. Fails, changing nothing, on the first
 // cell that is not a datum.

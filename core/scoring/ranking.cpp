@@ -269,7 +269,9 @@ void setArrays(Totals& t, const EventView& view, const shell::PairMap& map, cons
             if (o > t.pairs)
                 continue;
             const auto i = static_cast<std::size_t>(o);
-            if (sec.record->carry[p] > 0) {
+            // A carry-forward below 0 (a deficit brought from an IMP or Butler
+            // session, or typed on the properties screen) counts as entered.
+            if (sec.record->carry[p] != 0) {
                 t.carry[i] += sec.record->carry[p];
                 t.carryExists = true;
             }

@@ -159,8 +159,16 @@ void MovementScreen::build()
     top->addSpacing(16);
     top->addWidget(listBox, 1);
 
+    m_refused = new QLabel(this);
+    m_refused->setObjectName(QStringLiteral("lblRefused"));
+    m_refused->setWordWrap(true);
+    m_refused->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(m_list, 1);
+    listColumn->addWidget(m_refused);
+
     auto* middle = new QHBoxLayout;
-    middle->addWidget(m_list, 1);
+    middle->addLayout(listColumn, 1);
     middle->addLayout(choices);
 
     auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
@@ -254,6 +262,11 @@ void MovementScreen::listAgain()
     }
     m_list->setCurrentItem(nullptr);
     m_list->clearSelection();
+    QStringList refused;
+    for (const auto& why : mv::refusedMovements(tables(), screenOptions().list, m_standard, m_user))
+        refused << fromCore(why);
+    m_refused->setText(refused.isEmpty() ? QString() : QStringLiteral("Not listed:\n") + refused.join(u'\n'));
+    m_refused->setVisible(!refused.isEmpty());
     resetOptions();
 }
 

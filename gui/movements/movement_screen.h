@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QLabel;
 class QTreeWidget;
 
 namespace dormica::gui {
@@ -55,6 +56,7 @@ private:
               *m_miss = nullptr, *m_relay = nullptr, *m_arrow = nullptr;
     QButtonGroup *m_listGroup = nullptr, *m_ewGroup = nullptr;
     QTreeWidget* m_list = nullptr;
+    QLabel* m_refused = nullptr;  // library blocks refused for these tables, with why
     QLineEdit* m_ewNumber = nullptr;
     QCheckBox *m_retain = nullptr, *m_omit = nullptr, *m_barometer = nullptr, *m_oneWinner = nullptr;
     QPushButton *m_tableCards = nullptr, *m_lineTableCards = nullptr;

@@ -193,20 +193,7 @@ void NamesScreen::build()
     m_grid->setItemDelegate(delegate);
     m_grid->installEventFilter(this);
     // The right-button menu.
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const std::pair<const char*, const char*> clipboard[] = {{"mnuCut", "Cut"}, {"mnuCopy", "Copy"}, {"mnuPaste", "Paste"}};
-    for (const auto& [name, text] : clipboard) {
-        auto* action = new QAction(QString::fromLatin1(text), m_grid);
-        action->setObjectName(QString::fromLatin1(name));
-        m_grid->addAction(action);
-        const std::string_view which(text);
-        connect(action, &QAction::triggered, this, [this, which] {
-            if (which == "Paste")
-                pasteCells();
-            else
-                copyCells(which == "Cut");
-        });
-    }
+    addClipboardMenu(m_grid, clipboardCommands());
 
     auto* legend = new QHBoxLayout;
     const std::pair<const char*, players::CellColour> legends[] = {
@@ -357,17 +344,8 @@ bool NamesScreen::eventFilter(QObject* watched, QEvent* event)
             moveCursor(*move);
             return true;
         }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
-                copyCells(key->matches(QKeySequence::Cut));
-                return true;
-            }
-            if (key->matches(QKeySequence::Paste)) {
-                pasteCells();
-                return true;
-            }
-        }
+        if (clipboardKey(event, clipboardCommands()))
+            return true;
     }
     return Screen::eventFilter(watched, event);
 }
@@ -565,6 +543,11 @@ void NamesScreen::copyCells(bool cut)
     QApplication::clipboard()->setText(qs(text));
     if (cut)
         fillGrid();
+}
+
+GridClipboard NamesScreen::clipboardCommands()
+{
+    return {[this](bool cut) { copyCells(cut); }, [this] { pasteCells(); }};
 }
 
 void NamesScreen::pasteCells()

@@ -8,6 +8,7 @@
 #include "players/names_grid_moves.h"
 #include "players/player_update.h"
 
+#include "shell/controls.h"
 #include "shell/navigator.h"
 #include "shell/screen.h"
 
@@ -71,6 +72,7 @@ private:
     // The grid's clipboard commands.
     void copyCells(bool cut);
     void pasteCells();
+    GridClipboard clipboardCommands();
 
     std::unique_ptr<players::NamesEntry> m_entry;
     players::NameResolver& m_resolver;

@@ -44,6 +44,7 @@ constexpr Saved kSaved[] = {
     {"chkRKPairMatchScores", 0},  {"chkRKPrizes", 0},       {"chkRKSection", 0},          {"chkRKWinDraw", 0},
     {"chkSCCondensed", 0},        {"chkSCExpanded", 0},     {"chkTRExpanded", 0},         {"chkTRGroupSections", 0},
     {"chkTRHandRecords", 0},      {"chkTROppNames", 0},     {"chkTRPlayOrder", 0},        {"chkTRSuitOrder", 0},
+    {"chkCPTravellers", 0},
 };
 
 // Choices that last only while the program runs.
@@ -68,11 +69,6 @@ QStringList printToChoices()
     return list;
 }
 
-bool matchpointMethod(int method)
-{
-    const auto m = scoring::methodFromByte(static_cast<std::uint8_t>(method));
-    return m == scoring::Method::Pairs || m == scoring::Method::USPairs;
-}
 // Cross-IMP and Butler scoring: the match-score and win/draw columns.
 bool crossImpMethod(int method)
 {
@@ -110,7 +106,9 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     m_travellers->setObjectName(QStringLiteral("optTravellers"));
     m_scorecards = new QRadioButton(QStringLiteral("Scorecards"), kinds);
     m_scorecards->setObjectName(QStringLiteral("optScorecards"));
-    for (auto* b : {m_ranks, m_travellers, m_scorecards})
+    m_clubPrint = new QRadioButton(QStringLiteral("Club Print"), kinds);
+    m_clubPrint->setObjectName(QStringLiteral("optClubPrint"));
+    for (auto* b : {m_ranks, m_travellers, m_scorecards, m_clubPrint})
         kindLayout->addWidget(b);
     kindLayout->addStretch(1);
     layout->addWidget(kinds, 1, 0);
@@ -189,7 +187,8 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     boxes->addWidget(m_note, 1, 1);
     rk->addLayout(boxes);
     // Options that mean nothing for this event are not offered (and not used).
-    m_options["chkRKHandicaps"]->setVisible(matchpointMethod(method));
+    // Ranking by handicap is not built yet: the box stays hidden until it is.
+    m_options["chkRKHandicaps"]->setVisible(false);
     for (const char* name : {"chkRKPairMatchScores", "chkRKRoundMatchScores", "chkRKWinDraw"})
         m_options[name]->setVisible(crossImpMethod(method));
     m_options["chkRKSessionTotals"]->setVisible(multi);
@@ -211,6 +210,11 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
                             {"chkSCCondensed", "Scorecards Condensed"},
                             {"chkSCExcAdjust", "Scorecards / Exclude Adjusts"}});
     optionsLayout->addWidget(m_cardsBox);
+    // Club print: the ranks, then the travellers when ticked, then the score cards.
+    // There is no matchpoint report yet, so "Club Print + Matchpoints" is not offered.
+    m_clubBox = optionBox(QStringLiteral("Club Print"), options, {{"chkCPTravellers", "Club Print + Travellers"}});
+    optionsLayout->addWidget(m_clubBox);
+    connect(m_options["chkCPTravellers"], &QCheckBox::toggled, this, [this] { chooseKind(m_kind); });
     optionsLayout->addStretch(1);
     layout->addWidget(options, 1, 2, 2, 1);
 
@@ -246,6 +250,7 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     connect(m_ranks, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Ranks); });
     connect(m_travellers, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Travellers); });
     connect(m_scorecards, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Scorecards); });
+    connect(m_clubPrint, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::ClubPrint); });
     connect(m_display, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Display); });
     connect(m_print, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::LinePrint); });
     connect(m_preview, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Preview); });
@@ -286,9 +291,11 @@ bool ReportsScreen::checked(const char* name) const
 void ReportsScreen::chooseKind(Kind kind)
 {
     m_kind = kind;
-    m_ranksBox->setVisible(kind == Kind::Ranks);
-    m_travellersBox->setVisible(kind == Kind::Travellers);
-    m_cardsBox->setVisible(kind == Kind::Scorecards);
+    const bool club = kind == Kind::ClubPrint;
+    m_ranksBox->setVisible(kind == Kind::Ranks || club);
+    m_travellersBox->setVisible(kind == Kind::Travellers || (club && m_options["chkCPTravellers"]->isChecked()));
+    m_cardsBox->setVisible(kind == Kind::Scorecards || club);
+    m_clubBox->setVisible(club);
     m_boardsBox->setVisible(kind != Kind::Ranks);
     m_pairBox->setVisible(kind == Kind::Scorecards);
 }
@@ -374,6 +381,7 @@ void ReportsScreen::display(reports::RouteFlag flag)
     reports::RouteRequest request;
     request.kind = m_kind == Kind::Travellers   ? reports::ReportKind::Travellers
                    : m_kind == Kind::Scorecards ? reports::ReportKind::Scorecards
+                   : m_kind == Kind::ClubPrint  ? reports::ReportKind::ClubPrint
                                                 : reports::ReportKind::Ranks;
     request.flag = flag;
     request.printTo = reports::printToFromCaption(toCore(m_printTo->currentText()));
@@ -406,69 +414,85 @@ void ReportsScreen::display(reports::RouteFlag flag)
     m_lastFile = outcome.written ? outcome.job.file : std::filesystem::path();
 }
 
+reports::RanksOptions ReportsScreen::ranksOptions(const reports::ReportJob& job) const
+{
+    reports::RanksOptions o;
+    o.session = m_event->multiSession() ? m_session->currentIndex() : 0;
+    o.section = m_section->currentIndex();
+    o.sessionTotals = checked("chkRKSessionTotals");
+    o.excAdjust = checked("chkRKExcAdjust");
+    o.firstNames = checked("chkRKFirstNames");
+    o.handicaps = checked("chkRKHandicaps");
+    o.incSection = checked("chkRKSection");
+    o.nboNumbers = checked("chkRKNBONumbers");
+    o.pairMatchScores = checked("chkRKPairMatchScores");
+    o.pairOrder = checked("chkRKPairOrder");
+    o.prizes = checked("chkRKPrizes");
+    o.roundMatchScores = checked("chkRKRoundMatchScores");
+    o.stratDetail = checked("chkRKStratDetail");
+    o.winDraw = checked("chkRKWinDraw");
+    o.filter = toCore(m_category->text());
+    o.note = toCore(m_note->text().trimmed());
+    o.linePrint = job.linePrint;
+    return o;
+}
+
+template <typename Options>
+Options ReportsScreen::boardRange(const reports::ReportJob& job) const
+{
+    Options o;
+    o.session = m_event->multiSession() ? m_session->currentIndex() : 0;
+    o.section = m_section->currentIndex();
+    o.firstBoard = m_fromBoard->currentIndex();
+    o.lastBoard = m_toBoard->currentIndex() + 1;
+    o.linePrint = job.linePrint;
+    return o;
+}
+
+reports::TravellersOptions ReportsScreen::travellersOptions(const reports::ReportJob& job) const
+{
+    auto o = boardRange<reports::TravellersOptions>(job);
+    o.contracts = checked("chkTRExpanded");
+    o.oppNames = checked("chkTROppNames");
+    o.playOrder = checked("chkTRPlayOrder");
+    o.suitOrder = checked("chkTRSuitOrder");
+    o.handRecords = checked("chkTRHandRecords");
+    o.groupSections = checked("chkTRGroupSections");
+    o.dealsFolder = m_nav.state().dataFolder / "Deals";
+    return o;
+}
+
+reports::ScorecardsOptions ReportsScreen::cardsOptions(const reports::ReportJob& job) const
+{
+    auto o = boardRange<reports::ScorecardsOptions>(job);
+    o.pair = m_kind == Kind::Scorecards ? m_pair->currentData().toInt() : 0;
+    o.expanded = checked("chkSCExpanded");
+    o.condensed = checked("chkSCCondensed");
+    o.excAdjust = checked("chkSCExcAdjust");
+    return o;
+}
+
 Result<void> ReportsScreen::writeReport(const reports::ReportJob& job)
 {
     auto& ui = m_nav.ui();
-    const int session = m_event->multiSession() ? m_session->currentIndex() : 0;
     const auto style = reports::htmlStyle(m_nav.state(), m_nav.settings());
     const auto stamp = reports::stampNow();
-    const int section = m_section->currentIndex();
-    const int from = m_fromBoard->currentIndex();
-    const int to = m_toBoard->currentIndex() + 1;
     reports::ReportNotes notes;
     std::string bytes;
     switch (m_kind) {
-    case Kind::Ranks: {
-        reports::RanksOptions o;
-        o.session = session;
-        o.section = section;
-        o.sessionTotals = checked("chkRKSessionTotals");
-        o.excAdjust = checked("chkRKExcAdjust");
-        o.firstNames = checked("chkRKFirstNames");
-        o.handicaps = checked("chkRKHandicaps");
-        o.incSection = checked("chkRKSection");
-        o.nboNumbers = checked("chkRKNBONumbers");
-        o.pairMatchScores = checked("chkRKPairMatchScores");
-        o.pairOrder = checked("chkRKPairOrder");
-        o.prizes = checked("chkRKPrizes");
-        o.roundMatchScores = checked("chkRKRoundMatchScores");
-        o.stratDetail = checked("chkRKStratDetail");
-        o.winDraw = checked("chkRKWinDraw");
-        o.filter = toCore(m_category->text());
-        o.note = toCore(m_note->text().trimmed());
-        o.linePrint = job.linePrint;
-        bytes = reports::reportRanks(*m_event, o, job.mode, style, stamp, notes);
+    case Kind::Ranks:
+        bytes = reports::reportRanks(*m_event, ranksOptions(job), job.mode, style, stamp, notes);
         break;
-    }
-    case Kind::Travellers: {
-        reports::TravellersOptions o;
-        o.session = session;
-        o.section = section;
-        o.firstBoard = from;
-        o.lastBoard = to;
-        o.contracts = checked("chkTRExpanded");
-        o.oppNames = checked("chkTROppNames");
-        o.playOrder = checked("chkTRPlayOrder");
-        o.suitOrder = checked("chkTRSuitOrder");
-        o.handRecords = checked("chkTRHandRecords");
-        o.groupSections = checked("chkTRGroupSections");
-        o.linePrint = job.linePrint;
-        o.dealsFolder = m_nav.state().dataFolder / "Deals";
-        bytes = reports::reportTravellers(*m_event, o, job.mode, style, stamp, notes);
+    case Kind::Travellers:
+        bytes = reports::reportTravellers(*m_event, travellersOptions(job), job.mode, style, stamp, notes);
         break;
-    }
-    case Kind::Scorecards: {
-        reports::ScorecardsOptions o;
-        o.session = session;
-        o.section = section;
-        o.firstBoard = from;
-        o.lastBoard = to;
-        o.pair = m_pair->currentData().toInt();
-        o.expanded = checked("chkSCExpanded");
-        o.condensed = checked("chkSCCondensed");
-        o.excAdjust = checked("chkSCExcAdjust");
-        o.linePrint = job.linePrint;
-        bytes = reports::reportScorecards(*m_event, o, job.mode, style, stamp);
+    case Kind::Scorecards:
+        bytes = reports::reportScorecards(*m_event, cardsOptions(job), job.mode, style, stamp);
+        break;
+    case Kind::ClubPrint: {
+        reports::ClubPrintOptions o{ranksOptions(job), travellersOptions(job), cardsOptions(job),
+                                    checked("chkCPTravellers")};
+        bytes = reports::reportClubPrint(*m_event, o, job.mode, style, stamp, notes);
         break;
     }
     }

@@ -7,6 +7,7 @@
 
 #include "shell/screen.h"
 
+#include "reports/club_print.h"
 #include "reports/report_event.h"
 #include "reports/report_routing.h"
 
@@ -46,7 +47,7 @@ public:
     const std::filesystem::path& lastFile() const { return m_lastFile; }
 
 private:
-    enum class Kind { Ranks, Travellers, Scorecards };
+    enum class Kind { Ranks, Travellers, Scorecards, ClubPrint };
 
     struct OptionSpec {
         const char* name;     // the check box's objectName (and settings key)
@@ -61,6 +62,13 @@ private:
     void saveOptions();
     void display(reports::RouteFlag flag);
     Result<void> writeReport(const reports::ReportJob& job);
+    // The options of each part as the screen's boxes stand.
+    reports::RanksOptions ranksOptions(const reports::ReportJob& job) const;
+    reports::TravellersOptions travellersOptions(const reports::ReportJob& job) const;
+    reports::ScorecardsOptions cardsOptions(const reports::ReportJob& job) const;
+    // Session, section and boards, as travellers and score cards take them.
+    template <typename Options>
+    Options boardRange(const reports::ReportJob& job) const;
     void leave();
     bool checked(const char* name) const;
 
@@ -71,6 +79,7 @@ private:
     QRadioButton* m_ranks;
     QRadioButton* m_travellers;
     QRadioButton* m_scorecards;
+    QRadioButton* m_clubPrint;
     QComboBox* m_printTo;
     QComboBox* m_session;
     QComboBox* m_section;
@@ -82,6 +91,7 @@ private:
     QWidget* m_ranksBox;
     QWidget* m_travellersBox;
     QWidget* m_cardsBox;
+    QWidget* m_clubBox;
     QWidget* m_boardsBox;
     QWidget* m_pairBox;
     QPushButton* m_display;

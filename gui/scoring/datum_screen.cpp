@@ -1,5 +1,6 @@
 #include "datum_screen.h"
 
+#include "shell/controls.h"
 #include "shell/text_window.h"
 
 #include "shell/message_box_interaction.h"
@@ -8,6 +9,8 @@
 #include "scoring/session_sections.h"
 #include "shell/text_format.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,6 +61,9 @@ DatumScreen::DatumScreen(Navigator& navigator, QWidget* parent)
                 if (hint == QAbstractItemDelegate::SubmitModelCache && m_grid->currentRow() + 1 < m_grid->rowCount())
                     m_grid->setCurrentCell(m_grid->currentRow() + 1, m_grid->currentColumn());
             });
+
+    // The right-button menu, and the usual keys.
+    addClipboardMenu(m_grid, clipboardCommands());
 
     auto* negateButton = button(this, "cmdNegate", QStringLiteral("Set EW Datums to Negative NS Datums"));
     auto* clearButton = button(this, "cmdClearGrid", QStringLiteral("Clear Displayed Grid Entries"));
@@ -136,6 +142,47 @@ void DatumScreen::showGrid()
     m_filling = false;
 }
 
+GridClipboard DatumScreen::clipboardCommands()
+{
+    return {[this](bool cut) { copyCells(cut); }, [this] { pasteCells(); }};
+}
+
+void DatumScreen::copyCells(bool cut)
+{
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    if (m_shown < 0 || row < 0 || column < 0)
+        return;
+    keepGrid();
+    // The selected block the cursor is in; without one, the cursor's cell.
+    scoring::DatumBlock block{row, column, row, column};
+    for (const auto& r : m_grid->selectedRanges())
+        if (row >= r.topRow() && row <= r.bottomRow() && column >= r.leftColumn() && column <= r.rightColumn())
+            block = {r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn()};
+    auto& rows = m_rows[m_shown];
+    const std::string text = cut ? scoring::cutDatums(rows, block) : scoring::copyDatums(rows, block);
+    QApplication::clipboard()->setText(fromCore(text));
+    if (cut) {
+        showGrid();
+        m_grid->setCurrentCell(row, column);
+    }
+}
+
+void DatumScreen::pasteCells()
+{
+    // From the cursor's cell, rightwards and down.
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    if (m_shown < 0 || row < 0 || column < 0)
+        return;
+    keepGrid();
+    auto pasted = scoring::pasteDatums(m_rows[m_shown], row, column, toCore(QApplication::clipboard()->text()));
+    if (!pasted) {
+        m_ui.warn(pasted.error().message);
+        return;
+    }
+    showGrid();
+    m_grid->setCurrentCell(row, column);
+}
+
 void DatumScreen::cellChanged(QTableWidgetItem* item)
 {
     if (m_filling || item->column() == 0)
@@ -153,6 +200,8 @@ bool DatumScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter on a cell not being edited goes down a row as well.
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        if (clipboardKey(event, clipboardCommands()))
+            return true;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() + 1 < m_grid->rowCount()) {
             m_grid->setCurrentCell(m_grid->currentRow() + 1, m_grid->currentColumn());

@@ -4,6 +4,7 @@
 // the window is open and reaches the records only with OK.
 
 #include "scoring/datum_grid.h"
+#include "shell/controls.h"
 
 #include <QDialog>
 
@@ -38,6 +39,10 @@ private:
     void keepGrid();
     void showGrid();
     void cellChanged(QTableWidgetItem* item);
+    // Cut, Copy and Paste of the grid (right-button menu and keys).
+    void copyCells(bool cut);
+    void pasteCells();
+    GridClipboard clipboardCommands();
     void negate();
     void clearGrid();
     void print();

@@ -1,6 +1,9 @@
 #include "controls.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace dormica::gui {
@@ -18,6 +21,40 @@ QComboBox* namedComboBox(QWidget* parent, const char* name)
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
+}
+
+void addClipboardMenu(QAbstractItemView* grid, const GridClipboard& commands)
+{
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::pair<const char*, const char*> clipboard[] = {{"mnuCut", "Cut"}, {"mnuCopy", "Copy"}, {"mnuPaste", "Paste"}};
+    for (const auto& [name, text] : clipboard) {
+        auto* action = new QAction(QString::fromLatin1(text), grid);
+        action->setObjectName(QString::fromLatin1(name));
+        grid->addAction(action);
+        const std::string_view which(text);
+        QObject::connect(action, &QAction::triggered, grid, [commands, which] {
+            if (which == "Paste")
+                commands.paste();
+            else
+                commands.copy(which == "Cut");
+        });
+    }
+}
+
+bool clipboardKey(QEvent* event, const GridClipboard& commands)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+        commands.copy(key->matches(QKeySequence::Cut));
+        return true;
+    }
+    if (key->matches(QKeySequence::Paste)) {
+        commands.paste();
+        return true;
+    }
+    return false;
 }
 
 } // namespace dormica::gui

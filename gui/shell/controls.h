@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class QAbstractItemView;
 class QComboBox;
+class QEvent;
 class QPushButton;
 class QWidget;
 
@@ -12,5 +16,16 @@ namespace dormica::gui {
 
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 QComboBox* namedComboBox(QWidget* parent, const char* name);
+
+// A grid's clipboard commands: the right-button menu "Cut", "Copy", "Paste"
+// (actions mnuCut, mnuCopy, mnuPaste), and the same from the usual keys through
+// clipboardKey in the screen's event filter. `copy` is called with cut set for Cut.
+struct GridClipboard {
+    std::function<void(bool cut)> copy;
+    std::function<void()> paste;
+};
+void addClipboardMenu(QAbstractItemView* grid, const GridClipboard& commands);
+// True when the key event was a clipboard key and was carried out.
+bool clipboardKey(QEvent* event, const GridClipboard& commands);
 
 } // namespace dormica::gui

@@ -1,10 +1,13 @@
 #include "properties_screen.h"
 
 #include "players/default_strats.h"
+#include "players/name_resolver.h"
+#include "reports/properties_report.h"
 
 #include "controls.h"
 #include "message_box_interaction.h"
 #include "navigator.h"
+#include "text_window.h"
 
 #include "shell/helpers.h"
 #include "shell/text_format.h"
@@ -131,7 +134,7 @@ void PropertiesScreen::build()
     connect(cancelButton, &QPushButton::clicked, this, &PropertiesScreen::cancel);
     connect(m_carry, &QPushButton::clicked, this, &PropertiesScreen::carryForward);
     connect(strats, &QPushButton::clicked, this, [this, strats] { defaultStrats(strats); });
-    connect(print, &QPushButton::clicked, this, [this, print] { m_nav.notAvailable(print->text()); });
+    connect(print, &QPushButton::clicked, this, &PropertiesScreen::printProperties);
 }
 
 void PropertiesScreen::defaultStrats(QPushButton* button)
@@ -150,6 +153,18 @@ void PropertiesScreen::defaultStrats(QPushButton* button)
     players::setDefaultStrats(m_nav.store(), resolver, copyFlags);
     showSection(m_shownSlot, m_shownSession);
     ui.inform("Strat Levels have been set");
+}
+
+void PropertiesScreen::printProperties()
+{
+    // What is typed on the grid is printed: it is stored first.
+    if (!saveShown())
+        return;
+    const auto& state = m_nav.state();
+    players::PlayerDatabase db(state.playerDatabase);
+    players::NameResolver resolver(db, m_nav.settings(), state.sharedDataFolder, state.nbo);
+    const auto text = reports::propertiesListing(m_nav.store(), resolver, {m_rank->isChecked(), m_strat->isChecked()});
+    showTextWindow(this, QStringLiteral("Properties"), fromCore(text), notePadFont(m_nav.settings()));
 }
 
 void PropertiesScreen::sessionChosen()
@@ -212,7 +227,14 @@ void PropertiesScreen::showSection(int slot, int session)
     m_shownSession = session;
     m_full = shell::fullPropertyColumns(store.record(store.current()), session);
     const QStringList headings = m_full ? kFullColumns : kFullColumns.mid(0, 5);
-    const auto shown = shell::retrieveProperties(store.record(slot), nullptr);
+    // Names as the names screen shows them: a stored membership number is the member's name.
+    const auto& state = m_nav.state();
+    players::PlayerDatabase db(state.playerDatabase);
+    players::NameResolver resolver(db, m_nav.settings(), state.sharedDataFolder, state.nbo);
+    const auto shown = shell::retrieveProperties(store.record(slot), [&resolver](const shell::EventRecord& r, int pair,
+                                                                                 int player) {
+        return resolver.decodeNumber(r.pairNames.at(pair, player).trimmed());
+    });
     m_filling = true;
     m_grid->clear();
     m_grid->setColumnCount(static_cast<int>(headings.size()));

@@ -49,6 +49,7 @@ private:
     void ok();
     void cancel();
     void carryForward();
+    void printProperties();
 
     int column(const char* heading) const;
 

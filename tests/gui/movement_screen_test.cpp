@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace dormica;
 
@@ -139,6 +141,39 @@ private slots:
         QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
         QVERIFY(f.stored(slot) == before);
         QVERIFY(f.nav->store().record(slot) == before);
+    }
+
+    void refusedBlocksAreNamedAndALibraryMitchellOffersASitOut()
+    {
+        test::ScreenFixture f;
+        {
+            // A 3-table Mitchell without a missing pair, and a block that seats a pair against itself.
+            std::ofstream lib(f.state.userMovements, std::ios::binary);
+            lib << "[M3] Three table Mitchell\r\n1,3,9,3,3,0\r\n1,1,1,1,3,2,1,2,3\r\n2,2,2,2,1,3,2,3,1\r\n"
+                   "3,3,3,3,2,1,3,1,2\r\n"
+                   "\r\n[BAD] Plays itself\r\n0,3,9,3,3,0\r\n1,1,1,1,3,2,1,2,3\r\n2,2,2,2,1,3,2,3,1\r\n"
+                   "3,3,3,3,2,1,3,1,2\r\n";
+        }
+        openNewEvent(f);
+        f.find<QAbstractButton>("optStandardClub")->click();
+        chooseTables(f, 3);
+        auto* refused = f.find<QLabel>("lblRefused");
+        QVERIFY(!refused->isHidden());
+        QVERIFY2(refused->text().contains(QStringLiteral("movement 2 ([BAD] Plays itself): Round 1 table 1: pair 1 "
+                                                         "plays itself")),
+                 qPrintable(refused->text()));
+        chooseTables(f, 4);
+        QVERIFY(refused->isHidden());
+        chooseTables(f, 3);
+
+        auto* list = f.find<QTreeWidget>("lvwMovements");
+        const int last = list->topLevelItemCount() - 1;
+        QCOMPARE(list->topLevelItem(last)->text(8), QStringLiteral("M3"));
+        clickLine(f, last);
+        auto* miss = f.find<QComboBox>("cboMiss");
+        QVERIFY(miss->isEnabled());
+        QCOMPARE(miss->count(), 7);  // None, 1NS..3NS, 1EW..3EW
+        QCOMPARE(miss->currentText(), QStringLiteral("None"));
     }
 
     void refusalsKeepTheScreen()

@@ -2,9 +2,14 @@
 
 #include "shell/properties_screen.h"
 
+#include "players/player_database.h"
 #include "shell/event_list.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -84,6 +89,45 @@ private slots:
         QCOMPARE(int(r.ngsExempt[7]), 0);
         QCOMPARE(int(r.ngsExempt[8]), 255);
         QCOMPARE(f.settings.get("RWT", "Properties", "Rank", ""), std::string("1"));
+    }
+
+    void gridShowsMembersAndPrintsTheProperties()
+    {
+        test::ScreenFixture f;
+        {
+            players::PlayerDatabase db(f.state.playerDatabase);
+            players::PlayerRecord p;
+            p.initialise();
+            p.firstName = "Ann";
+            p.surname = "Smith";
+            p.nboNo = "12345";
+            QVERIFY(db.addMember(p));
+        }
+        f.addEvent(1, "Monday Pairs", "06/01/2025");
+        auto& store = f.nav->store();
+        QVERIFY(store.loadNewEvent(1));
+        store.record(1).pairNames.at(1, 1).set("12345");  // a membership number, as the names screen stores it
+        store.record(1).pairNames.at(1, 2).set("Bob Jones");
+        f.nav->showEventMenu();
+        QVERIFY(f.click("cmdProperties"));
+        QCOMPARE(grid(f)->item(0, 1)->text(), QStringLiteral("Ann Smith"));
+        QCOMPARE(grid(f)->item(0, 2)->text(), QStringLiteral("Bob Jones"));
+
+        // What is typed is printed: the adjustment reaches the second table.
+        setCell(f, 2, 4, QStringLiteral("-3"));
+        f.find<QCheckBox>("chkRank")->setChecked(false);
+        QVERIFY(f.click("cmdPrintProperties"));
+        QWidget* window = nullptr;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTextWindow") && w->isVisible())
+                window = w;
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Properties"));
+        const QString text = window->findChild<QPlainTextEdit*>("txtText")->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("1 NS    Ann Smith [A]")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n3 NS .* 1 +A +-3"))), qPrintable(text));
+        QCOMPARE(store.record(1).adjust[3], -3.0f);
+        window->close();
     }
 
     void carryForwardFromXmlAndCancel()

@@ -160,6 +160,37 @@ private slots:
         browser->close();
     }
 
+    void clubPrintWritesTheRanksTravellersAndCardsInOneFile()
+    {
+        ReportsFixture f;
+        // Ranking by handicap is not offered until it is built.
+        QVERIFY(!f.find<QCheckBox>("chkRKHandicaps")->isVisibleTo(f.screen()));
+        f.printTo("Web Table");
+        f.find<QRadioButton>("optClubPrint")->setChecked(true);
+        auto* travellers = f.find<QCheckBox>("chkCPTravellers");
+        QVERIFY(travellers->isVisibleTo(f.screen()));
+        QVERIFY(f.find<QCheckBox>("chkRKNBONumbers")->isVisibleTo(f.screen()));
+        QVERIFY(f.find<QCheckBox>("chkSCExpanded")->isVisibleTo(f.screen()));
+        QVERIFY(!f.find<QCheckBox>("chkTROppNames")->isVisibleTo(f.screen()));
+        QVERIFY(f.click("cmdDisplay"));
+        const auto file = f.screen()->lastFile();
+        QVERIFY(file.filename().string().starts_with("ClubPrint"));
+        auto bytes = platform::readFile(file);
+        QVERIFY(bytes);
+        QVERIFY(bytes->find("<a name=Ranks>") != std::string::npos);
+        QVERIFY(bytes->find("<a name=ScoreCards>") != std::string::npos);
+        QVERIFY(bytes->find("<a name=Travellers>") == std::string::npos);
+
+        travellers->setChecked(true);
+        QVERIFY(f.find<QCheckBox>("chkTROppNames")->isVisibleTo(f.screen()));
+        QVERIFY(f.click("cmdDisplay"));
+        bytes = platform::readFile(f.screen()->lastFile());
+        const auto ranks = bytes->find("<a name=Ranks>"), trav = bytes->find("<a name=Travellers>"),
+                   cards = bytes->find("<a name=ScoreCards>");
+        QVERIFY(ranks < trav && trav < cards && cards != std::string::npos);
+        gui::reportBrowser()->close();
+    }
+
     void textReportsShowAsPlainTextAndCsvGoesToTheOpener()
     {
         ReportsFixture f;

@@ -3,7 +3,10 @@
 
 #include "scoring/score_tables.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -47,6 +50,18 @@ void typeLine(test::ScreenFixture& f, const char* text)
 void command(test::ScreenFixture& f, char letter)
 {
     QTest::keyClicks(f.find<QLineEdit>("txtScore"), QString(QLatin1Char(letter)));
+}
+
+// The fixed-datum window over the event details of the Mitchell; null when it did not open.
+QDialog* openDatums(test::ScreenFixture& f)
+{
+    addTravellers(f, 5);
+    if (!f.nav->store().loadNewEvent(1))
+        return nullptr;
+    f.nav->showEventDetails();
+    if (!f.click("cmdFixedDatums"))
+        return nullptr;
+    return f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
 }
 
 QString cell(test::ScreenFixture& f, int row, int column)
@@ -229,14 +244,51 @@ private slots:
         QCOMPARE(f.settings.get("RWT", "Scoring", "NoTrailZeros", ""), std::string("1"));
     }
 
+    void fixedDatumsCutCopyAndPaste()
+    {
+        test::ScreenFixture f;
+        auto* datums = openDatums(f);
+        QVERIFY(datums);
+        auto* grid = datums->findChild<QTableWidget*>("grdDatum");
+        auto action = [datums](const char* name) { datums->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+        grid->item(0, 1)->setText(QStringLiteral("630"));
+        grid->item(0, 2)->setText(QStringLiteral("-630"));
+        grid->item(1, 1)->setText(QStringLiteral("110"));
+
+        // Boards 1 and 2, both columns: copied, then pasted from board 3.
+        grid->setCurrentCell(0, 1);
+        grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 2), true);
+        action("mnuCopy");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("630\t-630\r\n110\t\r\n"));
+        grid->clearSelection();
+        grid->setCurrentCell(2, 1);
+        action("mnuPaste");
+        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("630"));
+        QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("-630"));
+        QCOMPARE(grid->item(3, 1)->text(), QStringLiteral("110"));
+
+        // Cut empties the cell; a clipboard holding no datum is refused whole.
+        grid->setCurrentCell(0, 2);
+        action("mnuCut");
+        QCOMPARE(grid->item(0, 2)->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("-630\r\n"));
+        QApplication::clipboard()->setText(QStringLiteral("200\n25\n"));
+        grid->setCurrentCell(0, 1);
+        action("mnuPaste");
+        QCOMPARE(f.ui.warned.back(), std::string("Invalid Datum"));
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("630"));
+
+        datums->findChild<QPushButton*>("cmdOK")->click();
+        const auto rec = f.stored(1);
+        QCOMPARE(rec.datumNS[3], 630);
+        QCOMPARE(rec.datumEW[3], -630);
+        QCOMPARE(rec.datumEW[1], 0);
+    }
+
     void fixedDatums()
     {
         test::ScreenFixture f;
-        addTravellers(f, 5);
-        QVERIFY(f.nav->store().loadNewEvent(1));
-        f.nav->showEventDetails();
-        QVERIFY(f.click("cmdFixedDatums"));
-        auto* datums = f.nav->currentScreen()->findChild<QDialog*>("frmDatum");
+        auto* datums = openDatums(f);
         QVERIFY(datums);
         auto* grid = datums->findChild<QTableWidget*>("grdDatum");
         QCOMPARE(grid->rowCount(), 4);

@@ -1,3 +1,4 @@
+#include "movements/mitchell_generator.h"
 #include "movements/movement_library.h"
 #include "movements/movement_list.h"
 #include "platform/files.h"
@@ -106,7 +107,7 @@ TEST(MovementLibrary, ListsByTablesAndOption)
     EXPECT_EQ(lines[1].ref, "M46");
     EXPECT_EQ(lines[1].typ, "S");
     EXPECT_EQ(lines[2].ref, "M3");
-    EXPECT_EQ(lines[2].miss, "0NS");
+    EXPECT_EQ(lines[2].miss, "0");  // no missing pair: the scorer may choose a sit-out
     EXPECT_TRUE(lines[2].standard);
 
     auto special = listMovements(3, ListOption::Special, std, user);
@@ -118,11 +119,42 @@ TEST(MovementLibrary, ListsByTablesAndOption)
     EXPECT_EQ(listMovements(2, ListOption::Standard, std, user).back().typ, "H");
 }
 
+TEST(MovementLibrary, SharedSetBlocksAreListedAndRefusedOnesNamed)
+{
+    // A relay Mitchell passes one set between two tables; read from a library it is usable.
+    MovementOptions o;
+    o.tables = 8;
+    o.boards = 24;
+    o.rounds = 8;
+    o.relay = 4;
+    auto relay = createMoveCards(MitchellKind::ShareRelay, o);
+    ASSERT_TRUE(relay) << relay.error().message;
+    const std::string refused = "\r\n[BAD] Plays itself\r\n0,3,9,3,3,0\r\n1,1,1,1,3,2,1,2,3\r\n"
+                                "2,2,2,2,1,3,2,3,1\r\n3,3,3,3,2,1,3,1,2\r\n"
+                                "\r\n[HDR] No header\r\n1,2,3\r\n";
+    auto user = parseLibrary(blockText("[R8] Relay", relay->card) + refused, "club.txt");
+    ASSERT_TRUE(user.at(1)->usable()) << user.at(1)->fault;
+    auto std = parseLibrary("", "std");
+    auto lines = listMovements(8, ListOption::Club, std, user);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].ref, "R8");
+
+    // The refused blocks are named with their reasons; the unreadable header under any tables.
+    const auto named = refusedMovements(3, ListOption::StandardClub, std, user);
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_TRUE(named[0].starts_with("club.txt, movement 2 ([BAD] Plays itself): Round 1 table 1: pair 1 plays itself"))
+        << named[0];
+    EXPECT_EQ(named[1], "club.txt, movement 3 ([HDR] No header): the header line \"1,2,3\" is not six whole numbers");
+    EXPECT_EQ(refusedMovements(8, ListOption::Club, std, user).size(), 1u);
+    EXPECT_TRUE(refusedMovements(3, ListOption::Standard, std, user).empty());  // the club file is not listed
+}
+
 TEST(MovementLibrary, MissColumn)
 {
     MovementCard c;
     c.type = 1;
     c.tables = 7;
+    EXPECT_EQ(missText(c), "0");
     c.missingPair = 10;
     EXPECT_EQ(missText(c), "3EW");
     c.missingPair = 4;

@@ -3,6 +3,8 @@
 #include "movements/movement_validator.h"
 #include "platform/files.h"
 
+#include "movement_options.h"
+
 #include <gtest/gtest.h>
 
 namespace dormica::movements {
@@ -33,7 +35,6 @@ TEST(MovementValidator, FindsEachPlantedFault)
     } cases[] = {
         {"plays itself", [](MovementCard& c) { c.grid.at(1, 1, 2) = 1; }, "pair 1 plays itself"},
         {"two tables", [](MovementCard& c) { c.grid.at(2, 1, 2) = 4; }, "pair 4 also sits at table 1"},
-        {"set twice in a round", [](MovementCard& c) { c.grid.at(2, 1, 3) = 1; }, "set 1 is also at table 1"},
         {"set twice for a pair", [](MovementCard& c) { c.put(1, 2, 1, 6, 1); c.put(2, 2, 2, 4, 2); c.put(3, 2, 3, 5, 3); },
          "pair 1 plays set 1 again"},
         {"meet twice", [](MovementCard& c) { c.put(1, 2, 1, 4, 2); c.put(2, 2, 2, 6, 3); c.put(3, 2, 3, 5, 1); },
@@ -53,6 +54,38 @@ TEST(MovementValidator, FindsEachPlantedFault)
             found = found || f.find(k.fault) != std::string::npos;
         EXPECT_TRUE(found) << k.name << ": " << faults.front();
     }
+}
+
+TEST(MovementValidator, SharedSets)
+{
+    // A relay Mitchell's share tables pass one set between them: sound whether or
+    // not the movement names them, and only they may share when it does.
+    auto relay = createMoveCards(MitchellKind::ShareRelay, options(8, 24, 8, 4));
+    ASSERT_TRUE(relay) << relay.error().message;
+    EXPECT_TRUE(validateMovement(relay->card).empty());
+    ValidationOptions others;
+    others.sharedTableA = 2;
+    others.sharedTableB = 3;
+    auto faults = validateMovement(relay->card, others);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front(), "Round 1 table 8: set 1 is also at table 1");
+
+    // Three of four tables on one set cannot share it; all the tables of a round can.
+    MovementCard c;
+    c.type = 0;
+    c.tables = 4;
+    c.rounds = 1;
+    c.boards = 8;
+    c.boardsPerSet = 2;
+    c.put(1, 1, 1, 2, 1);
+    c.put(2, 1, 3, 4, 1);
+    c.put(3, 1, 5, 6, 1);
+    c.put(4, 1, 7, 8, 2);
+    faults = validateMovement(c);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.front(), "Round 1 table 3: set 1 is also at tables 1 and 2");
+    c.put(4, 1, 7, 8, 1);
+    EXPECT_TRUE(validateMovement(c).empty());
 }
 
 TEST(MovementValidator, DeclaredMissingPairAndCompleteHowell)
@@ -92,7 +125,7 @@ TEST(MovementValidator, ShippedLibraryIsSound)
             ++completeHowells;
         }
     }
-    EXPECT_EQ(completeHowells, 12);  // 4..15 tables; none exists for 2 or 3
+    EXPECT_EQ(completeHowells, 14);  // 2..15 tables
     auto manual = platform::readFile(std::filesystem::path(DORMICA_TEST_DATA) / ".." / "data" / "KXMoveManual.txt");
     ASSERT_TRUE(manual);
     for (const auto& b : lib.blocks)

@@ -27,7 +27,7 @@ std::string expected(const std::string& file)
     return s.str();
 }
 
-const Stamp kStamp{"20:00:00", "08/12/2026", std::string(kProductName) + kVersionText};
+const Stamp kStamp{"20:00:00", "08/12/2026", std::string(kProductName) + " " + kVersionText};
 
 std::string ranks(const shell::EventStore& store, const RanksOptions& o, ReportNotes& notes, Mode mode = Mode::Text)
 {

@@ -59,6 +59,13 @@ TEST(ReportNames, MembershipNumbersPrintTheMembers)
               std::string::npos);
     EXPECT_NE(reportScorecards(*resolved, {}, Mode::Text, {}, {}).find("ANN SMITH & BOB JONES"), std::string::npos);
 
+    // "Ranks + NBO Numbers": the members' numbers from the player database, in capitals.
+    RanksOptions numbers;
+    numbers.nboNumbers = true;
+    const std::string withNumbers = reportRanks(*resolved, numbers, Mode::Text, {}, {}, notes);
+    EXPECT_NE(withNumbers.find("  MemNo  MemNo"), std::string::npos) << withNumbers;
+    EXPECT_NE(withNumbers.find("  12345/ 24680"), std::string::npos) << withNumbers;
+
     // Without the player database the entries print as typed.
     auto typed = ReportEvent::open(m.store);
     ASSERT_TRUE(typed);

@@ -66,9 +66,9 @@ TEST(ReportWriter, HeadingRowsAndTablesInEachMode)
 
 TEST(ReportWriter, FooterAndHead)
 {
-    ReportWriter w(Mode::Text, {}, Stamp{"20:15:00", "08/12/2026", "Dormica Pairs1.0.0"});
+    ReportWriter w(Mode::Text, {}, Stamp{"20:15:00", "08/12/2026", "Dormica Pairs 1.0.0"});
     w.putFooter();
-    EXPECT_EQ(w.output(), "(printed 20:15:00 08/12/2026 Dormica Pairs1.0.0)\n");
+    EXPECT_EQ(w.output(), "(printed 20:15:00 08/12/2026 Dormica Pairs 1.0.0)\n");
     ReportWriter h(Mode::Html);
     h.printHtmlHeader("Ranks", false, true);
     EXPECT_NE(h.output().find("charset=gb2312"), std::string::npos);

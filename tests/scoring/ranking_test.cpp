@@ -64,6 +64,7 @@ TEST(Totals, TwoWinnerMitchellWorkedByHand)
     auto r = section(1, 2, {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}});
     r.adjust[1] = -2;   // NS1: 3 - 2 = 1 of 4
     r.carry[2] = 1.5f;  // NS2: (1 + 1.5) / 4
+    r.carry[4] = -0.5f; // EW4: a carried-forward deficit counts too, (3 - 0.5) / 4
     const auto t = totalsOf(r);
     ASSERT_EQ(t.pairs, 4);
     EXPECT_DOUBLE_EQ(t.totalRaw[1], 3);
@@ -72,7 +73,7 @@ TEST(Totals, TwoWinnerMitchellWorkedByHand)
     EXPECT_DOUBLE_EQ(t.percent[1], 25);
     EXPECT_DOUBLE_EQ(t.percent[2], 62.5);
     EXPECT_DOUBLE_EQ(t.percent[3], 25);
-    EXPECT_DOUBLE_EQ(t.percent[4], 75);
+    EXPECT_DOUBLE_EQ(t.percent[4], 62.5);
     EXPECT_EQ(t.boards[4], 2);
     EXPECT_TRUE(t.met(3, 1));
     EXPECT_FALSE(t.met(2, 1));

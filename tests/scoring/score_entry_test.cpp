@@ -442,6 +442,34 @@ TEST(ScoreEntry, OptionsAndLastSectionSettings)
     EXPECT_EQ(readLastSection(settings), std::make_pair(2, 1));
 }
 
+TEST(DatumGrid, CutCopyAndPaste)
+{
+    std::vector<DatumRow> rows{{1, "630", "-630"}, {2, "", "100"}, {3, "-50", ""}, {4, "", ""}};
+    // Board numbers are never copied; a block is lines of tab-separated cells.
+    EXPECT_EQ(copyDatums(rows, {0, 0, 1, 2}), "630\t-630\r\n\t100\r\n");
+    EXPECT_EQ(cutDatums(rows, {2, 1, 2, 1}), "-50\r\n");
+    EXPECT_EQ(rows[2].ns, "");
+
+    // A spreadsheet column pasted from board 3's EW cell: what falls outside is dropped.
+    auto pasted = pasteDatums(rows, 2, 2, "  0120\t999\n-40\n70\n");
+    ASSERT_TRUE(pasted) << pasted.error().message;
+    EXPECT_EQ(*pasted, 2);
+    EXPECT_EQ(rows[2].ew, "120");
+    EXPECT_EQ(rows[3].ew, "-40");
+    EXPECT_EQ(rows[3].ns, "");
+
+    // One cell that is no datum refuses the whole paste.
+    const auto before = rows;
+    for (const auto& [text, message] : {std::pair{"300\r\n25\r\n", "Invalid Datum"},
+                                        std::pair{"x\t10", "x is a Non-Numeric Entry"}}) {
+        auto refused = pasteDatums(rows, 0, 1, text);
+        ASSERT_FALSE(refused) << text;
+        EXPECT_EQ(refused.error().message, message);
+        EXPECT_EQ(rows[0].ns, before[0].ns);
+    }
+    EXPECT_EQ(*pasteDatums(rows, 0, 0, ""), 0);
+}
+
 TEST(DatumGrid, CellsAndStoring)
 {
     struct Case {

@@ -50,6 +50,22 @@ TEST(Cli, StoredMovementKeepsItsLineOfTheMovementScreen)
     EXPECT_EQ(firstLine(), "Tables 8, rounds 7, boards 1 to 24, list line 2");
 }
 
+TEST(Cli, LibraryListsTheSmallHowellsAndNamesRefusedBlocks)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "info").status, 0);
+    {
+        std::ofstream lib(dir / "data" / "KXUserMovements.txt", std::ios::binary);
+        lib << "[BAD] Plays itself\r\n0,3,9,3,3,0\r\n1,1,1,1,3,2,1,2,3\r\n2,2,2,2,1,3,2,3,1\r\n3,3,3,3,2,1,3,1,2\r\n";
+    }
+    const auto out = run(dir, "movement library --tables 3").out;
+    EXPECT_NE(out.find("[H3] Complete Howell, 3 tables, 6 pairs"), std::string::npos) << out;
+    EXPECT_NE(out.find("N   1  refused  [BAD] Plays itself: Round 1 table 1: pair 1 plays itself"), std::string::npos)
+        << out;
+    EXPECT_NE(run(dir, "movement library --tables 2").out.find("[H2] Complete Howell, 2 tables, 4 pairs"),
+              std::string::npos);
+}
+
 TEST(Cli, RankAfterAMovementAndResults)
 {
     // A 3-table Mitchell, two boards scored by hand (top 4):
@@ -66,11 +82,18 @@ TEST(Cli, RankAfterAMovementAndResults)
     }
     ASSERT_EQ(run(dir, "results import 1 '" + (dir / "res.csv").string() + "'").status, 0);
     ASSERT_EQ(run(dir, "names set 1 1 'Ann Smith' 'Carl Brown, Jr'").status, 0);
-    EXPECT_EQ(run(dir, "rank 1 --csv").out, "place,pair,total,percent,name1,name2\n"
-                                             "1,1,5.00,62.50,Ann Smith,\"Carl Brown, Jr\"\n"
-                                             "2,3,4.00,50.00,,\n"
-                                             "3,2,3.00,37.50,,\n"
-                                             "1,3,5.00,62.50,,\n"
-                                             "2,2,4.00,50.00,,\n"
-                                             "3,1,3.00,37.50,,\n");
+    // The two fields repeat pair numbers; the direction tells NS 1 from EW 1.
+    EXPECT_EQ(run(dir, "rank 1 --csv").out, "place,pair,direction,total,percent,name1,name2\n"
+                                             "1,1,NS,5.00,62.50,Ann Smith,\"Carl Brown, Jr\"\n"
+                                             "2,3,NS,4.00,50.00,,\n"
+                                             "3,2,NS,3.00,37.50,,\n"
+                                             "1,3,EW,5.00,62.50,,\n"
+                                             "2,2,EW,4.00,50.00,,\n"
+                                             "3,1,EW,3.00,37.50,,\n");
+    // One field (a Howell): the direction column is empty.
+    ASSERT_EQ(run(dir, "event create --club Club --name Howell --date 08/12/2026").out, "2\n");
+    ASSERT_EQ(run(dir, "--yes movement use 2 H4").status, 0);
+    const auto howell = run(dir, "rank 2 --csv").out;
+    EXPECT_EQ(howell.substr(howell.find('\n') + 1, howell.find('\n', howell.find('\n') + 1) - howell.find('\n')),
+              "1=,1,,0.00,0.00,,\n");
 }

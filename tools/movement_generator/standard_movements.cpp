@@ -169,6 +169,32 @@ MovementCard scrambledMitchell(int tables)
     return c;
 }
 
+std::optional<MovementCard> sharedSetHowell(int tables)
+{
+    // Round by round: NS pair, EW pair, set. Two tables: pair 4 stays at table 1
+    // and both tables share the round's set. Three tables: pair 6 stays at table 1,
+    // the tables play three different sets in rounds 1 to 4 and all three share
+    // set 5 in round 5. Every pair sits NS in one or two (two or three) rounds.
+    static const int two[2][9] = {{4, 1, 1, 2, 4, 2, 4, 3, 3}, {2, 3, 1, 3, 1, 2, 1, 2, 3}};
+    static const int three[3][15] = {{6, 1, 1, 6, 2, 2, 6, 3, 3, 4, 6, 4, 5, 6, 5},
+                                     {2, 3, 4, 1, 4, 3, 1, 5, 4, 1, 3, 2, 2, 1, 5},
+                                     {4, 5, 2, 3, 5, 1, 2, 4, 1, 5, 2, 3, 3, 4, 5}};
+    if (tables != 2 && tables != 3)
+        return std::nullopt;
+    MovementCard c;
+    c.type = static_cast<int>(movements::MovementType::Howell);
+    c.tables = tables;
+    c.rounds = 2 * tables - 1;
+    c.boardsPerSet = tables == 2 ? 8 : 5;
+    c.boards = c.rounds * c.boardsPerSet;
+    for (int t = 1; t <= tables; ++t)
+        for (int r = 1; r <= c.rounds; ++r) {
+            const int* at = (tables == 2 ? two[t - 1] : three[t - 1]) + 3 * (r - 1);
+            c.put(t, r, at[0], at[1], at[2]);
+        }
+    return c;
+}
+
 std::vector<StandardEntry> standardMovements()
 {
     std::vector<StandardEntry> out;
@@ -210,6 +236,19 @@ std::vector<StandardEntry> standardMovements()
                 "are compared with each other.\r\nPairs are numbered 1 to " + std::to_string(2 * t) +
                 "; pair " + std::to_string(t) + " + n starts EW at table n.",
             {});
+    // Appended, so that the positions of the blocks above stay as events stored them.
+    movements::ValidationOptions full;
+    full.completeHowell = true;
+    add("H2", "Complete Howell, 2 tables, 4 pairs", *sharedSetHowell(2),
+        "Complete Howell for 2 tables, 4 pairs (or 3 pairs with a missing pair).\r\nEvery pair meets every "
+        "other pair once and plays every board once in 3 rounds.\r\nPair 4 stays at table 1. Both tables play "
+        "the round's boards, passing them between the tables.",
+        full);
+    add("H3", "Complete Howell, 3 tables, 6 pairs", *sharedSetHowell(3),
+        "Complete Howell for 3 tables, 6 pairs (or 5 pairs with a missing pair).\r\nEvery pair meets every "
+        "other pair once and plays every board once in 5 rounds.\r\nPair 6 stays at table 1. In round 5 all "
+        "three tables play the last set, passing its boards between them.",
+        full);
     return out;
 }
 

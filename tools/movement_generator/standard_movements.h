@@ -8,7 +8,8 @@
 // difference once, so every two pairs meet exactly once; table i + 1 plays set
 // r + s(i), the offsets chosen so that every pair plays every set once and no
 // set is at two tables at once. No such Howell exists for 2 and 3 tables (there
-// is no Room square of side 3 or 5).
+// is no Room square of side 3 or 5): their Howells share sets (sharedSetHowell),
+// and are appended after every other block.
 // Seating: the stationary pair sits NS in odd rounds, and at table i + 1 the
 // pair r + a(i) sits NS when i is odd; every pair then sits NS in N - 1 or N of
 // its rounds.
@@ -33,6 +34,7 @@ namespace dormica::tools {
 std::optional<movements::MovementCard> completeHowell(int tables);
 movements::MovementCard threeQuarterHowell(const movements::MovementCard& complete);
 movements::MovementCard scrambledMitchell(int tables);
+std::optional<movements::MovementCard> sharedSetHowell(int tables);
 
 struct StandardEntry {
     std::string title;        // "[code] description"
