@@ -367,6 +367,10 @@ bool NamesScreen::eventFilter(QObject* watched, QEvent* event)
                 pasteCells();
                 return true;
             }
+            if (key->key() == Qt::Key_Delete) {
+                clearCells();
+                return true;
+            }
         }
     }
     return Screen::eventFilter(watched, event);
@@ -551,20 +555,41 @@ void NamesScreen::addVisitors()
     fillPlayers(QStringLiteral("All"));
 }
 
-void NamesScreen::copyCells(bool cut)
+std::optional<players::GridBlock> NamesScreen::selectedBlock() const
 {
     const int row = m_grid->currentRow(), column = m_grid->currentColumn();
     if (row < 0 || column < 0)
-        return;
+        return std::nullopt;
     // The selected block the cursor is in; without one, the cursor's cell.
     players::GridBlock block{row + 1, column, row + 1, column};
     for (const auto& r : m_grid->selectedRanges())
         if (row >= r.topRow() && row <= r.bottomRow() && column >= r.leftColumn() && column <= r.rightColumn())
             block = {r.topRow() + 1, r.leftColumn(), r.bottomRow() + 1, r.rightColumn()};
-    const std::string text = cut ? players::cutNames(*m_entry, block) : players::copyNames(*m_entry, block);
+    return block;
+}
+
+void NamesScreen::copyCells(bool cut)
+{
+    const auto block = selectedBlock();
+    if (!block)
+        return;
+    const std::string text = cut ? players::cutNames(*m_entry, *block) : players::copyNames(*m_entry, *block);
     QApplication::clipboard()->setText(qs(text));
     if (cut)
         fillGrid();
+}
+
+void NamesScreen::clearCells()
+{
+    // Delete empties the selected cells (or the cursor's) as Cut does, leaving
+    // the clipboard alone.
+    const auto block = selectedBlock();
+    if (!block)
+        return;
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    (void)players::cutNames(*m_entry, *block);
+    fillGrid();
+    m_grid->setCurrentCell(row, column);
 }
 
 void NamesScreen::pasteCells()
