@@ -14,6 +14,9 @@
 
 #include <iostream>
 
+#include <algorithm>
+#include <cctype>
+
 namespace dormica::cli {
 
 namespace {
@@ -65,6 +68,23 @@ std::string pairLabel(const shell::EventRecord& r, int pair)
     if (r.eventType == 2 && pair > r.numTables)
         return std::to_string(pair + r.ewAdd);
     return std::to_string(pair);
+}
+
+// The pair a label stands for: a label as the travellers and the chooser show it
+// ("NS1", "EW12", or a bare number in a Howell or an arrow-switched Mitchell),
+// else the pair's own number 1..number of pairs; 0 when it is neither.
+int pairOfLabel(const shell::EventRecord& r, const std::string& typed)
+{
+    std::string label;
+    for (char c : typed)
+        if (c != ' ')
+            label += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int pairs = std::clamp<int>(r.numPairs, 0, shell::kMaxPairs);
+    for (int p = 1; p <= pairs; ++p)
+        if (pairLabel(r, p) == label)
+            return p;
+    const auto number = shell::parseInteger(label);
+    return number && *number >= 1 && *number <= pairs ? static_cast<int>(*number) : 0;
 }
 
 // Loads event N as the current event; an error text when it cannot be.
@@ -174,11 +194,11 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
 
     auto* names = app.add_subcommand("names", "The players of an event's pairs");
     names->require_subcommand(1);
-    static int eventNo = 0, pair = 0;
-    static std::string name1, name2, file;
+    static int eventNo = 0;
+    static std::string pairText, name1, name2, file;
     auto* set = names->add_subcommand("set", "Set the two players of a pair (names or membership numbers)");
     set->add_option("N", eventNo, "Event number")->required();
-    set->add_option("PAIR", pair, "Pair number (1..number of pairs)")->required();
+    set->add_option("PAIR", pairText, "Pair: NS1, EW12 in a Mitchell, a number in a Howell")->required();
     set->add_option("NAME1", name1, "First player")->required();
     set->add_option("NAME2", name2, "Second player")->required();
     set->callback([&options] {
@@ -190,8 +210,9 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
         auto& rec = o.store->record(eventNo);
         if (rec.isControl())
             return fail(options, "Names are set on the sections of a combined event");
-        if (pair < 1 || pair > std::min<int>(rec.numPairs, shell::kMaxPairs))
-            return fail(options, "Pair " + std::to_string(pair) + " is not in the event");
+        const int pair = pairOfLabel(rec, pairText);
+        if (pair == 0)
+            return fail(options, "Pair " + pairText + " is not in the event");
         const bool properCase = o.ctx->settings->getInt(shell::kGroupRWT, "Names", "chkConvertPC", 1) == 1;
         std::cout << pairLabel(rec, pair);
         int k = 1;
@@ -252,10 +273,28 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
         players::NamesEntry entry(*o.store, *o.resolver, *o.ctx->settings, *o.ctx->ui);
         if (auto r = entry.open(); !r)
             return fail(options, r.error().message);
+        // The names each section held before, to say how many the file replaced.
+        std::vector<std::pair<int, std::vector<std::string>>> before;
+        o.store->record(eventNo).forEachComponent([&](int slot) {
+            std::vector<std::string> entries;
+            for (int p = 1; p <= shell::kMaxPairs; ++p)
+                for (int k = 1; k <= 2; ++k)
+                    entries.push_back(o.store->record(slot).pairNames.at(p, k).trimmed());
+            before.emplace_back(slot, std::move(entries));
+        });
         const auto outcome = entry.importNames(players::textAs1252(*contents));
         if (!entry.ok())
             return fail(options, "The names were not saved");
+        int replaced = 0;
+        for (const auto& [slot, entries] : before) {
+            std::size_t i = 0;
+            for (int p = 1; p <= shell::kMaxPairs; ++p)
+                for (int k = 1; k <= 2; ++k, ++i)
+                    if (!entries[i].empty() && o.store->record(slot).pairNames.at(p, k).trimmed() != entries[i])
+                        ++replaced;
+        }
         std::cout << outcome.placed << "\n";
+        std::cerr << replaced << (replaced == 1 ? " existing name was" : " existing names were") << " replaced\n";
     });
 }
 

@@ -25,6 +25,10 @@ Answer TerminalInteraction::ask(const shell::Question& q)
     auto name = [](Answer a) { return a == Answer::Yes ? "Yes" : a == Answer::No ? "No" : "Cancel"; };
     if (!m_interactive) {
         std::cerr << text << " [" << name(q.defaultButton) << "]\n";
+        // Without a terminal the default answers; say how to answer otherwise,
+        // or a script sees only the exit status.
+        if (q.defaultButton != Answer::Yes)
+            std::cerr << "There is no terminal to answer on: add --yes to answer Yes\n";
         return q.defaultButton;
     }
     while (true) {

@@ -29,7 +29,40 @@ std::string pdfString(std::string_view s)
     return out + ")";
 }
 
+// A size or leading as PDF content writes it: at most one decimal, no trailing ".0".
+std::string pdfNumber(double v)
+{
+    const long tenths = std::lround(v * 10);
+    std::string out = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        out += "." + std::to_string(tenths % 10);
+    return out;
+}
+
+std::size_t widestLine(const std::vector<std::string>& lines)
+{
+    std::size_t widest = 0;
+    for (const auto& l : lines) {
+        const auto last = l.find_last_not_of(" \r");
+        widest = std::max(widest, last == std::string::npos ? 0 : last + 1);
+    }
+    return widest;
+}
+
 } // namespace
+
+PdfFit pdfFit(const PdfLayout& layout, std::size_t widest)
+{
+    PdfFit fit{static_cast<double>(layout.fontSize), static_cast<double>(layout.leading)};
+    if (widest == 0 || static_cast<double>(widest) * kCourierAdvance * fit.fontSize <= kPdfTextWidth)
+        return fit;
+    // Rounded down to a tenth of a point, so the widest line ends inside the margin.
+    const double size = std::floor(kPdfTextWidth / (static_cast<double>(widest) * kCourierAdvance) * 10) / 10;
+    const double fitted = std::max(size, 0.1);
+    fit.leading = fit.leading * fitted / fit.fontSize;
+    fit.fontSize = fitted;
+    return fit;
+}
 
 PdfLayout pdfLayout(const PdfSettings& s)
 {
@@ -55,6 +88,7 @@ std::string pdfDocument(const std::vector<std::string>& input, const PdfSettings
         for (auto& l : lines)
             if (static_cast<int>(l.size()) < s.width - 9)
                 l.resize(static_cast<std::size_t>(s.width), ' ');
+    const PdfFit fit = pdfFit(layout, widestLine(lines));
     const std::size_t per = static_cast<std::size_t>(layout.linesPerPage);
     const std::size_t pages = std::max<std::size_t>(1, (lines.size() + per - 1) / per);
 
@@ -77,8 +111,8 @@ std::string pdfDocument(const std::vector<std::string>& input, const PdfSettings
         const int pageObj = firstPage + 2 * static_cast<int>(p);
         object("<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                std::to_string(pageObj + 1) + " 0 R >>");
-        std::string content = "BT\n/F1 " + std::to_string(layout.fontSize) + " Tf\n" +
-                              std::to_string(layout.leading) + " TL\n50 802 Td\n";
+        std::string content = "BT\n/F1 " + pdfNumber(fit.fontSize) + " Tf\n" + pdfNumber(fit.leading) +
+                              " TL\n50 802 Td\n";
         const std::size_t from = p * per, to = std::min(lines.size(), from + per);
         for (std::size_t i = from; i < to; ++i) {
             if (i > from)

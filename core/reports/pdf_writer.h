@@ -2,6 +2,8 @@
 // Turns a plain-text report into a PDF of fixed-pitch text pages: A4 portrait,
 // the standard Courier font with the WinAnsi encoding (the report's
 // Windows-1252 bytes are shown as they are), text from x = 50, y = 802.
+// A report whose widest line would run past the right margin is set smaller,
+// so that every column of it is on the page.
 
 #include "platform/result.h"
 
@@ -27,6 +29,21 @@ struct PdfLayout {
     int linesPerPage = 60;
 };
 PdfLayout pdfLayout(const PdfSettings& settings);
+
+// The text width of the page: from x = 50 to a right margin of 50 points.
+inline constexpr double kPdfTextWidth = 495;
+// Courier's every character is 600/1000 of the font size wide.
+inline constexpr double kCourierAdvance = 0.6;
+
+// The size the text is set in and the leading that goes with it: the layout's,
+// or, when the widest line (trailing blanks aside) is `widest` characters and
+// does not fit, the largest size in tenths of a point at which it fits, with
+// the leading scaled by the same factor.
+struct PdfFit {
+    double fontSize = 10;
+    double leading = 12;
+};
+PdfFit pdfFit(const PdfLayout& layout, std::size_t widest);
 
 // The document's bytes for the given lines.
 std::string pdfDocument(const std::vector<std::string>& lines, const PdfSettings& settings);

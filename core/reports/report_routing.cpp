@@ -227,6 +227,8 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
                 return out;
             }
             dest.openFile(target);
+            // The PDF is a file to keep or send on: the scorer is told where it is.
+            ui.inform("The PDF is saved as " + pathText(target));
             break;
         }
         }

@@ -33,15 +33,18 @@ std::vector<std::string> splitFields(std::string_view row)
     }
 }
 
-// "A60/40": the two percentages, two digits each.
-std::optional<int> parseArtificial(const std::string& text)
+// "A60/40", or "60/40" as the score-entry box takes it: the two percentages,
+// two digits each.
+std::optional<int> parseArtificial(const std::string& typed)
 {
-    if (text.size() != 6 || (text[0] != 'A' && text[0] != 'a') || text[3] != '/')
+    const std::string_view text =
+        typed.size() == 6 && (typed[0] == 'A' || typed[0] == 'a') ? std::string_view(typed).substr(1) : typed;
+    if (text.size() != 5 || text[2] != '/')
         return std::nullopt;
-    for (std::size_t i : {1u, 2u, 4u, 5u})
+    for (std::size_t i : {0u, 1u, 3u, 4u})
         if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
-    return artificialCode((text[1] - '0') * 10 + (text[2] - '0'), (text[4] - '0') * 10 + (text[5] - '0'));
+    return artificialCode((text[0] - '0') * 10 + (text[1] - '0'), (text[3] - '0') * 10 + (text[4] - '0'));
 }
 
 // The traveller line of the board that the two pairs (as shown) are on, or 0.
@@ -106,11 +109,14 @@ Result<std::vector<ImportedLine>> Reader::read(std::string_view text)
             header = true;
             continue;
         }
-        const auto fields = splitFields(row);
+        auto fields = splitFields(row);
         const std::size_t expected = withScore ? 8 : 7;
-        if (fields.size() != expected)
-            return lineError(lineNo, std::to_string(expected) + " fields expected, found " +
+        // A spreadsheet drops the empty fields at the end of a line ("1,1,8,,,,,420"
+        // may come as "1,1,8,4S,N,,="): they are read as empty.
+        if (fields.size() > expected)
+            return lineError(lineNo, "at most " + std::to_string(expected) + " fields expected, found " +
                                          std::to_string(fields.size()));
+        fields.resize(expected);
         auto line = this->row(fields, withScore);
         if (!line)
             return lineError(lineNo, line.error().message);
@@ -205,7 +211,7 @@ Result<void> Reader::bridgeScore(ImportedLine& out, const std::string& scoreText
 {
     const auto score = shell::parseInteger(scoreText);
     if (!score)
-        return makeError("score \"" + scoreText + "\" is neither a whole number nor an artificial score like A60/40");
+        return makeError("score \"" + scoreText + "\" is neither a whole number nor an artificial score like 60/40");
     // Every bridge score is a multiple of 10; the scoring visits no other value.
     if (*score % 10 != 0)
         return makeError("score " + scoreText + " is not a multiple of 10");

@@ -13,7 +13,8 @@
 //   lead      suit and rank (SA, H4, CT, S10) or empty
 //   result    "=", "+n" or "-n"
 //   score     a whole NS score (a multiple of 10, legal on the board), or an
-//             artificial score "A60/40" (60 % to NS, 40 % to EW)
+//             artificial score "60/40" or "A60/40" (60 % to NS, 40 % to EW)
+// Fields missing at the end of a line are empty.
 
 #include "platform/result.h"
 #include "shell/event_record.h"

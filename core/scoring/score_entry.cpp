@@ -44,6 +44,8 @@ std::optional<int> artificialEntry(const std::string& text)
     return artificialCode((text[0] - '0') * 10 + (text[1] - '0'), (text[3] - '0') * 10 + (text[4] - '0'));
 }
 
+std::string illegalScoreText(const std::string& why) { return "Illegal Score: " + why; }
+
 std::string resultField(float value) { return shell::doubleText(shell::roundDecimals(value, 2)); }
 
 int plays(const shell::EventRecord& rec, int board)
@@ -131,6 +133,7 @@ void ScoreEntry::choose(int sessionIndex, int sectionIndex)
     }
     m_board = 0;
     m_last = {};
+    m_undo.clear();
 }
 
 int ScoreEntry::lowBoard() const { return std::clamp<int>(section().lowBoard, 1, shell::kMaxBoards); }
@@ -148,6 +151,7 @@ int ScoreEntry::chooseBoard(int board)
 {
     m_board = std::clamp(board, lowBoard(), highBoard());
     m_last = {};
+    m_undo.clear();
     const auto lines = rowLines();
     for (std::size_t r = 0; r < lines.size(); ++r)
         if (!holdsResult(section().line(m_board, lines[r]).score))
@@ -173,6 +177,64 @@ int ScoreEntry::lineOfRow(int row) const
 {
     const auto lines = rowLines();
     return row >= 0 && row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : 0;
+}
+
+int ScoreEntry::rowOfLine(int line) const
+{
+    const auto lines = rowLines();
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    return at == lines.end() ? 0 : static_cast<int>(at - lines.begin());
+}
+
+std::string ScoreEntry::pairsText(const shell::TravellerLine& line) const
+{
+    return "NS " + std::to_string(shownPair(section(), line.nsPair)) + " v EW " +
+           std::to_string(shownPair(section(), line.ewPair));
+}
+
+StoredChange ScoreEntry::scoreChange(int line, int scoreBefore) const
+{
+    const auto& tl = section().line(m_board, line);
+    return {"Board " + std::to_string(m_board) + ", " + pairsText(tl), scoreShown(scoreBefore), scoreShown(tl.score)};
+}
+
+ScoreEntry::UndoStep ScoreEntry::snapshot(int line) const
+{
+    UndoStep step;
+    step.board = m_board;
+    step.line = line;
+    for (int l = 1; l <= shell::kMaxLines; ++l)
+        step.lines.push_back(section().line(m_board, l));
+    for (int s = 1; s <= kSplitSets; ++s)
+        step.splits.push_back(section().splitScores[s]);
+    return step;
+}
+
+EntryResult ScoreEntry::undo()
+{
+    EntryResult r;
+    if (m_undo.empty())
+        return r;
+    const UndoStep step = std::move(m_undo.back());
+    m_undo.pop_back();
+    // "Auto Next Board" may have moved on since: the change's own board comes back.
+    if (step.board != m_board) {
+        m_board = step.board;
+        r.boardChanged = true;
+    }
+    auto& sec = section();
+    for (int l = 1; l <= shell::kMaxLines; ++l)
+        sec.line(m_board, l) = step.lines[static_cast<std::size_t>(l - 1)];
+    for (int s = 1; s <= kSplitSets; ++s)
+        sec.splitScores[s] = step.splits[static_cast<std::size_t>(s - 1)];
+    recountEntered();
+    r.stored = save("txtScore_KeyPress");
+    r.row = rowOfLine(step.line);
+    StoredChange c = step.change;
+    std::swap(c.before, c.after);
+    c.undone = true;
+    r.change = c;
+    return r;
 }
 
 std::string ScoreEntry::pairLabel(int pair, bool nsColumn) const
@@ -258,11 +320,17 @@ void ScoreEntry::refuse(const std::string& message, EntryResult& r)
 
 std::optional<std::string> ScoreEntry::checkBridgeScore(int score) const
 {
+    // The refusal keeps its one-line name and says why, so the scorer can see
+    // whether the traveller or the typing is wrong.
+    const std::string typed = std::to_string(score);
     if (score > kMaxBridgeScore || score < -kMaxBridgeScore)
-        return "Illegal Score";
-    if (!legal(score, m_board, m_options.omitVulCheck))
-        return "Illegal Score";
-    return std::nullopt;
+        return illegalScoreText(typed + " is more than any bridge score (" + std::to_string(kMaxBridgeScore) + ")");
+    if (legal(score, m_board, m_options.omitVulCheck))
+        return std::nullopt;
+    if (legal(score, m_board, true))
+        return illegalScoreText(typed + " is not possible at the vulnerability of board " + std::to_string(m_board) +
+                                " (" + vulLong(m_board) + ")");
+    return illegalScoreText(typed + " is not a possible score on this board");
 }
 
 EntryResult ScoreEntry::take(int row, std::string_view typed, const SplitBox& box)
@@ -281,8 +349,15 @@ EntryResult ScoreEntry::take(int row, std::string_view typed, const SplitBox& bo
 
     if (text == "A") {
         if (m_ui.confirm("Pls confirm ArrowSwitch")) {
+            UndoStep step = snapshot(line);
+            const std::string before = pairsText(tl);
             std::swap(tl.nsPair, tl.ewPair);
+            step.change = {"Board " + std::to_string(m_board) + ", line " + std::to_string(line), before, pairsText(tl)};
             r.stored = save("txtScore_KeyPress");
+            if (r.stored) {
+                r.change = step.change;
+                m_undo.push_back(std::move(step));
+            }
         }
         return r;
     }
@@ -314,24 +389,36 @@ EntryResult ScoreEntry::take(int row, std::string_view typed, const SplitBox& bo
             refuse("Pls enter a valid bridge score on the Traveller before making it 'Fouled'", r);
             return r;
         }
+        UndoStep step = snapshot(line);
+        const int before = tl.score;
         tl.score = static_cast<std::int16_t>(kind == ScoreKind::Fouled ? tl.score + kFoulOffset
                                                                        : tl.score - kFoulOffset);
         recountEntered();
+        step.change = scoreChange(line, before);
         r.stored = save("txtScore_KeyPress");
-        if (r.stored)
+        if (r.stored) {
+            r.change = step.change;
+            m_undo.push_back(std::move(step));
             moveOn(row, r);
+        }
         return r;
     }
 
+    UndoStep step = snapshot(line);
+    const int before = tl.score;
     auto pending = readEntry(text, line, box);
     if (!pending) {
         r.error = true;
         return r;
     }
     store(line, *pending);
+    step.change = scoreChange(line, before);
     r.stored = save("txtScore_KeyPress");
-    if (r.stored)
+    if (r.stored) {
+        r.change = step.change;
+        m_undo.push_back(std::move(step));
         moveOn(row, r);
+    }
     return r;
 }
 
@@ -388,7 +475,8 @@ std::optional<ScoreEntry::Pending> ScoreEntry::readEntry(const std::string& text
         if (m_options.noTrailZeros)
             score *= 10;
         if (score > kMaxBridgeScore || score < -kMaxBridgeScore)
-            return fail("Illegal Score");
+            return fail(illegalScoreText(std::to_string(score) + " is more than any bridge score (" +
+                                         std::to_string(kMaxBridgeScore) + ")"));
         p.score = static_cast<int>(score);
         if (auto bad = checkBridgeScore(p.score))
             return fail(*bad);
@@ -518,14 +606,23 @@ bool ScoreEntry::changePair(int row, bool nsSide, int pair)
             break;
         }
     }
+    UndoStep step = snapshot(line);
+    const std::string before = pairsText(tl);
     (nsSide ? tl.nsPair : tl.ewPair) = static_cast<std::uint8_t>(pair);
-    return save("grdScores_Click");
+    step.change = {"Board " + std::to_string(m_board) + ", line " + std::to_string(line), before, pairsText(tl)};
+    if (!save("grdScores_Click"))
+        return false;
+    m_pairChange = step.change;
+    m_undo.push_back(std::move(step));
+    return true;
 }
 
 bool ScoreEntry::clearScores()
 {
     if (m_board == 0 || !m_ui.confirm("Clear all the displayed scores on this board?"))
         return false;
+    UndoStep step = snapshot(1);
+    step.change = {"Board " + std::to_string(m_board), "scores", "cleared"};
     for (int l = 1; l <= plays(section(), m_board); ++l) {
         auto& tl = section().line(m_board, l);
         tl.score = static_cast<std::int16_t>(kNoResult);
@@ -536,7 +633,10 @@ bool ScoreEntry::clearScores()
         splitScoreDelete(section(), m_board, l);
     }
     recountEntered();
-    return save("cmdClear_Click");
+    if (!save("cmdClear_Click"))
+        return false;
+    m_undo.push_back(std::move(step));
+    return true;
 }
 
 std::string ScoreEntry::boardText() const
@@ -566,6 +666,27 @@ std::string ScoreEntry::boardText() const
     if (!assigned.empty())
         out += "\r\n" + assigned;
     return out;
+}
+
+std::string scoreShown(int score)
+{
+    switch (scoreKind(score)) {
+    case ScoreKind::NoResult:
+        return "no result";
+    case ScoreKind::Bridge:
+        return std::to_string(score);
+    case ScoreKind::Weighted:
+        return "weighted score " + std::to_string(score - kWeightedBase);
+    case ScoreKind::Artificial: {
+        auto twoPlaces = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+        return twoPlaces(artificialNS(score)) + "/" + twoPlaces(artificialEW(score));
+    }
+    case ScoreKind::Fouled:
+        return std::to_string(score + kFoulOffset) + " fouled";
+    case ScoreKind::Unknown:
+        break;
+    }
+    return std::to_string(score);
 }
 
 Result<std::string> ranksText(const shell::EventStore& store)

@@ -10,6 +10,8 @@
 //   R repeat the last entry     D delete the line      F foul / unfoul the score
 //   W weighted score from the box   S show the line's weighted score in the box
 //   A arrow switch (swap the pairs)  N next board   P previous board
+// Every change to the shown board's lines can be undone, step by step, back to
+// the board as it was when the scorer chose it.
 
 #include "platform/result.h"
 #include "platform/settings_store.h"
@@ -68,6 +70,15 @@ struct BoardView {
     bool tooManyFrequencies = false;
 };
 
+// What one change stored, for the screen's status line:
+// "Board 1, NS 7 v EW 6" with "420" before and "450" after; a change of pair
+// gives "Board 1, line 3" with the two pairings.
+struct StoredChange {
+    std::string where;
+    std::string before, after;
+    bool undone = false;  // the change shown is an undo: `after` is what came back
+};
+
 // What taking an entry did.
 struct EntryResult {
     bool error = false;         // refused; the message has been shown
@@ -75,6 +86,7 @@ struct EntryResult {
     bool boardChanged = false;  // another board is shown now
     int row = 0;                // the row the cursor goes to (0-based)
     std::optional<SplitBox> split;  // "S": what the Weighted Scores box shows now
+    std::optional<StoredChange> change;  // what was stored, when something was
 };
 
 // A pair the chooser offers: its index on the record and its label.
@@ -109,8 +121,9 @@ public:
     // "3" lines still to come, or blank when the board is complete.
     std::string missingText(int board) const;
 
-    // Shows a board: forgets the last entry and returns the row of the first line
-    // without a result (0 when the board is complete).
+    // Shows a board: forgets the last entry and the board's undo steps, and
+    // returns the row of the first line without a result (0 when the board is
+    // complete).
     int chooseBoard(int board);
     int board() const { return m_board; }
     // Traveller line of each grid row: play order, or sorted by NS pair.
@@ -125,6 +138,15 @@ public:
     // refused; one that already has a line on the board is used only after a Yes.
     std::vector<PairChoice> pairChoices() const;
     bool changePair(int row, bool nsSide, int pair);
+    // What the last pair change stored.
+    const std::optional<StoredChange>& lastPairChange() const { return m_pairChange; }
+
+    // Undoes the last change to the lines (an entry, a correction, a "D", a
+    // pair change, "Clear Scores"): the lines and weighted sets go back to what
+    // they were and the record is written. The board of the change is shown
+    // again (after "Auto Next Board" moved on). `stored` false: nothing to undo.
+    EntryResult undo();
+    int undoSteps() const { return static_cast<int>(m_undo.size()); }
 
     // "Clear Scores": after the question, every line of the board loses its
     // result and weighted set; the pairs stay.
@@ -146,7 +168,19 @@ private:
         bool remember = true;
         bool writeCodes = true;
     };
+    // The board's lines and weighted sets before one change.
+    struct UndoStep {
+        int board = 0;
+        int line = 0;  // the line changed (the first line for "Clear Scores")
+        std::vector<shell::TravellerLine> lines;  // lines 1..30 of the board
+        std::vector<shell::SplitScore> splits;    // the record's five sets
+        StoredChange change;
+    };
     int lineOfRow(int row) const;
+    int rowOfLine(int line) const;
+    UndoStep snapshot(int line) const;
+    std::string pairsText(const shell::TravellerLine& line) const;
+    StoredChange scoreChange(int line, int scoreBefore) const;
     std::optional<Pending> readEntry(const std::string& text, int line, const SplitBox& box);
     std::optional<std::string> checkBridgeScore(int score) const;
     void store(int line, const Pending& p);
@@ -166,7 +200,13 @@ private:
     int m_slot = 0;
     int m_board = 0;
     Remembered m_last;
+    std::vector<UndoStep> m_undo;
+    std::optional<StoredChange> m_pairChange;
 };
+
+// A line's score as the status line shows it: "420", "-100", "60/40",
+// "weighted score 2", "420 fouled", "no result".
+std::string scoreShown(int score);
 
 // "Print Ranks": the event's ranking as a plain list (place, pair, score,
 // percentage), with the event header on top.

@@ -346,6 +346,11 @@ bool NamesScreen::eventFilter(QObject* watched, QEvent* event)
         }
         if (clipboardKey(event, clipboardCommands()))
             return true;
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            clearCells();
+            return true;
+        }
     }
     return Screen::eventFilter(watched, event);
 }
@@ -529,17 +534,25 @@ void NamesScreen::addVisitors()
     fillPlayers(QStringLiteral("All"));
 }
 
-void NamesScreen::copyCells(bool cut)
+std::optional<players::GridBlock> NamesScreen::selectedBlock() const
 {
     const int row = m_grid->currentRow(), column = m_grid->currentColumn();
     if (row < 0 || column < 0)
-        return;
+        return std::nullopt;
     // The selected block the cursor is in; without one, the cursor's cell.
     players::GridBlock block{row + 1, column, row + 1, column};
     for (const auto& r : m_grid->selectedRanges())
         if (row >= r.topRow() && row <= r.bottomRow() && column >= r.leftColumn() && column <= r.rightColumn())
             block = {r.topRow() + 1, r.leftColumn(), r.bottomRow() + 1, r.rightColumn()};
-    const std::string text = cut ? players::cutNames(*m_entry, block) : players::copyNames(*m_entry, block);
+    return block;
+}
+
+void NamesScreen::copyCells(bool cut)
+{
+    const auto block = selectedBlock();
+    if (!block)
+        return;
+    const std::string text = cut ? players::cutNames(*m_entry, *block) : players::copyNames(*m_entry, *block);
     QApplication::clipboard()->setText(qs(text));
     if (cut)
         fillGrid();
@@ -548,6 +561,19 @@ void NamesScreen::copyCells(bool cut)
 GridClipboard NamesScreen::clipboardCommands()
 {
     return {[this](bool cut) { copyCells(cut); }, [this] { pasteCells(); }};
+}
+
+void NamesScreen::clearCells()
+{
+    // Delete empties the selected cells (or the cursor's) as Cut does, leaving
+    // the clipboard alone.
+    const auto block = selectedBlock();
+    if (!block)
+        return;
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    (void)players::cutNames(*m_entry, *block);
+    fillGrid();
+    m_grid->setCurrentCell(row, column);
 }
 
 void NamesScreen::pasteCells()

@@ -5,6 +5,7 @@
 
 #include "platform/settings_store.h"
 #include "players/names_entry.h"
+#include "players/names_clipboard.h"
 #include "players/names_grid_moves.h"
 #include "players/player_update.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -64,6 +66,8 @@ private:
     void showDetails(int row, int column);
     void cellEdited(int row, int column);
     void importNames();
+    void clearCells();
+    std::optional<players::GridBlock> selectedBlock() const;
     void printNames();
     void refreshCell(int row, int column);
     players::UpdateOutcome runUpdate(std::int32_t pid);

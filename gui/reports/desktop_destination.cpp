@@ -7,16 +7,16 @@
 #include "shell/text_window.h"
 
 #include "platform/files.h"
+#include "reports/pdf_writer.h"
 #include "reports/report_files.h"
 
-#include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QUrl>
+#include <QProcess>
 
 #include <cmath>
 
@@ -93,6 +93,12 @@ int printLines(QPrinter& printer, const QStringList& lines, const reports::Print
     return pages;
 }
 
+bool openWithDesktop(const std::filesystem::path& file)
+{
+    // The file name goes to the opener as one argument, never through a shell.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {pathText(file)});
+}
+
 QString previewCaption(const std::filesystem::path& file)
 {
     return QStringLiteral("Printer Preview (Dotted Lines = User Page Breaks) - ") + pathText(file);
@@ -100,9 +106,7 @@ QString previewCaption(const std::filesystem::path& file)
 
 DesktopDestination::DesktopDestination(Navigator& navigator) : m_nav(navigator)
 {
-    opener = [](const std::filesystem::path& file) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(file)));
-    };
+    opener = [](const std::filesystem::path& file) { return openWithDesktop(file); };
     choosePrinter = [](QPrinter& printer) {
         QPrintDialog dialog(&printer, nullptr);
         return dialog.exec() == QDialog::Accepted;
@@ -115,6 +119,8 @@ void DesktopDestination::printFile(const reports::PrintJob& job)
     if (job.mode == reports::PrintMode::LinePrinter) {
         QPrinter printer(QPrinter::HighResolution);
         setOrientation(printer, job.values.orientation);
+        // "Print to file" offers the report's own name in the reports folder.
+        printer.setOutputFileName(pathText(reports::pdfTargetOf(job.file)));
         // A cancelled printer dialog prints nothing and says nothing.
         if (!choosePrinter(printer))
             return;

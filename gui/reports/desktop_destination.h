@@ -53,6 +53,9 @@ int printerLinesPerPage(QPrinter& printer, const reports::PrintValues& values);
 // number of pages printed.
 int printLines(QPrinter& printer, const QStringList& lines, const reports::PrintValues& values,
                double leftMarginInches);
+// Opens a file with the desktop's viewer for its type (xdg-open); false when
+// the opener could not be started.
+bool openWithDesktop(const std::filesystem::path& file);
 // The caption of the print preview of a file.
 QString previewCaption(const std::filesystem::path& file);
 

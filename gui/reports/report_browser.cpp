@@ -2,6 +2,7 @@
 
 #include "shell/controls.h"
 #include "shell/message_box_interaction.h"
+#include "shell/window_placement.h"
 
 #include "platform/files.h"
 
@@ -16,7 +17,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPainter>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace dormica::gui {
@@ -25,6 +30,10 @@ namespace {
 
 // Zoom steps around the written size, in points added to the viewer's font.
 constexpr int kStepPoints = 2;
+
+// Paper is narrower than a screen: a cell that wrapped its number would print
+// "42" over "0".
+const QString kPrintStyle = QStringLiteral("td, th { white-space: nowrap; }");
 
 } // namespace
 
@@ -86,6 +95,7 @@ bool ReportBrowser::showReport(const std::filesystem::path& file, bool html, con
     m_fontSize->blockSignals(true);
     m_fontSize->setCurrentIndex(kMediumStep);
     m_fontSize->blockSignals(false);
+    m_html = html ? text : QString();
     if (html) {
         m_view->setFont(QFont());
         m_view->setHtml(text);
@@ -126,9 +136,67 @@ void ReportBrowser::save()
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Could not save ") + target);
 }
 
+void printHtmlFitted(QPrinter* printer, const QString& html, const QFont& font)
+{
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(printer);
+    doc.setDefaultFont(font);
+    doc.setDefaultStyleSheet(kPrintStyle);
+    doc.setHtml(html);
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+    doc.setTextWidth(page.width());
+    const qreal needed = std::max(doc.idealWidth(), doc.size().width());
+    const qreal scale = needed > page.width() ? page.width() / needed : 1.0;
+    // Laid out on a page as much larger as the print is smaller.
+    const QSizeF area(page.width() / scale, page.height() / scale);
+    doc.setPageSize(area);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    painter.scale(scale, scale);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        painter.save();
+        painter.translate(0, -i * area.height());
+        doc.drawContents(&painter, QRectF(0, i * area.height(), area.width(), area.height()));
+        painter.restore();
+    }
+    painter.end();
+}
+
 void ReportBrowser::printOn(QPrinter* printer) const
 {
-    m_view->document()->print(printer);
+    if (m_html.isEmpty())
+        m_view->document()->print(printer);
+    else
+        printHtmlFitted(printer, m_html, m_view->document()->defaultFont());
+}
+
+void ReportBrowser::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the browser as it closes a dialog.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ReportBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    keepOnScreen(this);
+}
+
+// Printed to a file, the report goes beside itself in the reports folder.
+static void offerReportFolder(QPrinter& printer, const std::filesystem::path& report)
+{
+    if (report.empty())
+        return;
+    auto pdf = report;
+    pdf.replace_extension(".pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
 }
 
 void ReportBrowser::printPreview()
@@ -142,6 +210,7 @@ void ReportBrowser::printPreview()
 void ReportBrowser::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    offerReportFolder(printer, m_file);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printOn(&printer);

@@ -50,7 +50,14 @@ public:
     bool saveAs(const QString& target);
 
     // Lays the shown report out on a printer (used by Print and Print Preview).
+    // An HTML report prints with table cells that never wrap (so "420" never
+    // breaks into "42" over "0"), scaled down as a whole when a table is wider
+    // than the page.
     void printOn(QPrinter* printer) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void save();
@@ -60,9 +67,14 @@ private:
     SealedTextBrowser* m_view;
     QComboBox* m_fontSize;
     std::filesystem::path m_file;
+    QString m_html;  // the HTML report's source, empty for a text report
     std::function<QString(const QString&)> m_chooser;
     int m_step = kMediumStep;
 };
+
+// Prints an HTML page: the print style sheet keeps table cells on one line, and
+// a page wider than the printer's is scaled to fit its width.
+void printHtmlFitted(QPrinter* printer, const QString& html, const QFont& font);
 
 // The one report browser window of the program, created on first use.
 ReportBrowser* reportBrowser();

@@ -100,6 +100,9 @@ void ScoreEntryScreen::build()
 
     m_order = new QLabel(this);
     m_order->setObjectName(QStringLiteral("lblOrder"));
+    // What the last change stored, so a slip of the keyboard is seen at once.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
 
     m_grid = new QTableWidget(0, 10, this);
     m_grid->setObjectName(QStringLiteral("grdScores"));
@@ -109,12 +112,14 @@ void ScoreEntryScreen::build()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->viewport()->installEventFilter(this);
     const int widths[] = {56, 56, 90, 30, 56, 64, 64, 72, 72};
     for (int c = 0; c < 9; ++c)
         m_grid->setColumnWidth(c, widths[c]);
 
     // The entry box lies over the contract, declarer and lead cells of the row
-    // being typed, where the traveller's own line is read from.
+    // being typed, beside its pair numbers, where the traveller's own line is
+    // read from.
     m_box = new QLineEdit(m_grid->viewport());
     m_box->setObjectName(QStringLiteral("txtScore"));
     m_box->setMaxLength(20);
@@ -200,6 +205,7 @@ void ScoreEntryScreen::build()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(m_status);
     layout->addLayout(bottom);
 
     // Tab order as a traveller is typed: the entry box first, then the board
@@ -226,6 +232,13 @@ void ScoreEntryScreen::build()
     connect(m_section, &QComboBox::currentIndexChanged, this, &ScoreEntryScreen::sectionChosen);
     connect(m_boards, &QListWidget::currentRowChanged, this, &ScoreEntryScreen::boardChosen);
     connect(m_grid, &QTableWidget::cellClicked, this, &ScoreEntryScreen::cellClicked);
+    // A click anywhere on a line makes it the line being typed: the highlight
+    // and the box never part.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 0 && row != m_row)
+            setRow(row);
+    });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &ScoreEntryScreen::placeBox);
     for (auto* c : {m_autoBoard, m_prompt, m_noTrailZeros, m_omitVulCheck, m_nsOrder, m_usStyle})
         connect(c, &QCheckBox::toggled, this, &ScoreEntryScreen::optionsChanged);
     connect(clear, &QPushButton::clicked, this, &ScoreEntryScreen::clearScores);
@@ -296,6 +309,7 @@ void ScoreEntryScreen::boardChosen(int listRow)
     showBoard();
     setRow(row);
     m_box->clear();
+    m_status->clear();
     m_box->setFocus();
 }
 
@@ -345,6 +359,7 @@ void ScoreEntryScreen::setRow(int row)
 {
     m_row = m_grid->rowCount() > 0 ? std::clamp(row, 0, m_grid->rowCount() - 1) : 0;
     if (m_grid->rowCount() > 0) {
+        m_grid->setCurrentCell(m_row, ColContract);
         m_grid->selectRow(m_row);
         m_grid->scrollToItem(m_grid->item(m_row, ColContract));
     }
@@ -357,9 +372,13 @@ void ScoreEntryScreen::placeBox()
         m_box->hide();
         return;
     }
-    const QRect first = m_grid->visualRect(m_grid->model()->index(m_row, ColContract));
-    const QRect last = m_grid->visualRect(m_grid->model()->index(m_row, ColLead));
-    m_box->setGeometry(first.united(last).adjusted(0, -1, 0, 1));
+    // From the header's own positions, which hold before the view has laid
+    // its items out (on opening, visualRect is still empty and the box would
+    // land on the pair numbers).
+    const int left = m_grid->columnViewportPosition(ColContract);
+    const int right = m_grid->columnViewportPosition(ColLead) + m_grid->columnWidth(ColLead);
+    const int top = m_grid->rowViewportPosition(m_row);
+    m_box->setGeometry(left, top - 1, right - left, m_grid->rowHeight(m_row) + 2);
     m_box->show();
     m_box->raise();
 }
@@ -370,11 +389,24 @@ void ScoreEntryScreen::resizeEvent(QResizeEvent* event)
     placeBox();
 }
 
+void ScoreEntryScreen::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    placeBox();
+    m_box->setFocus();
+}
+
 bool ScoreEntryScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        placeBox();
     if (watched != m_box || event->type() != QEvent::KeyPress)
         return Screen::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo)) {
+        undo();
+        return true;
+    }
     switch (key->key()) {
     case Qt::Key_Up:
         setRow(m_row > 0 ? m_row - 1 : m_grid->rowCount() - 1);
@@ -415,17 +447,48 @@ void ScoreEntryScreen::takeEntry(const std::string& text)
     if (m_entry->board() == 0)
         return;
     const auto r = m_entry->take(m_row, text, splitBox());
-    m_box->clear();
     if (r.error) {
+        // What was typed stays, so the scorer corrects it rather than typing
+        // it all again; a command letter that acted at once leaves the box empty.
         QApplication::beep();
+        m_box->setText(text.size() > 1 ? fromCore(text) : QString());
         m_box->setFocus();
         return;
     }
+    m_box->clear();
     if (r.split)
         showSplit(*r.split);
     showBoard();
     setRow(r.row);
+    if (r.change)
+        showChange(*r.change);
     m_box->setFocus();
+}
+
+void ScoreEntryScreen::undo()
+{
+    const auto r = m_entry->undo();
+    if (!r.stored) {
+        QApplication::beep();
+        m_status->setText(QStringLiteral("Nothing to undo on board %1").arg(m_entry->board()));
+        return;
+    }
+    m_box->clear();
+    showBoard();
+    setRow(r.row);
+    if (r.change)
+        showChange(*r.change);
+    m_box->setFocus();
+}
+
+void ScoreEntryScreen::showChange(const scoring::StoredChange& change)
+{
+    const QString what = fromCore(change.where) + QStringLiteral(": ") + fromCore(change.before) +
+                         QStringLiteral(" \u2192 ") + fromCore(change.after);
+    if (change.undone)
+        m_status->setText(QStringLiteral("Undone: ") + what);
+    else
+        m_status->setText(what + QStringLiteral("   (Ctrl+Z undoes it)"));
 }
 
 scoring::SplitBox ScoreEntryScreen::splitBox() const
@@ -468,8 +531,8 @@ void ScoreEntryScreen::optionsChanged()
 
 void ScoreEntryScreen::cellClicked(int row, int column)
 {
+    setRow(row);
     if (column != ColNS && column != ColEW) {
-        setRow(row);
         m_box->setFocus();
         return;
     }
@@ -480,8 +543,11 @@ void ScoreEntryScreen::cellClicked(int row, int column)
     const bool ns = column == ColNS;
     auto* chooser = new PairChooser(m_entry->pairChoices(), ns ? line.nsPair : line.ewPair, this);
     connect(chooser, &QDialog::accepted, this, [this, chooser, row, ns] {
-        if (m_entry->changePair(row, ns, chooser->chosenPair()))
+        if (m_entry->changePair(row, ns, chooser->chosenPair())) {
             showBoard();
+            if (m_entry->lastPairChange())
+                showChange(*m_entry->lastPairChange());
+        }
         setRow(row);
         m_box->setFocus();
     });
@@ -493,6 +559,7 @@ void ScoreEntryScreen::clearScores()
     if (m_entry->clearScores()) {
         showBoard();
         setRow(0);
+        m_status->setText(QStringLiteral("Board %1: scores cleared   (Ctrl+Z undoes it)").arg(m_entry->board()));
     }
     m_box->setFocus();
 }

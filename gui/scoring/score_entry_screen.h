@@ -1,7 +1,8 @@
 #pragma once
 // "Enter Scores": one board's traveller at a time, typed line by line into the
-// entry box that sits over the current row. Everything the box accepts is
-// handled by scoring::ScoreEntry; this screen reads keys and redraws.
+// entry box that sits on the highlighted row, beside its pair numbers.
+// Everything the box accepts is handled by scoring::ScoreEntry; this screen
+// reads keys and redraws. Ctrl+Z undoes the board's last change.
 
 #include "shell/screen.h"
 
@@ -34,6 +35,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -48,6 +50,8 @@ private:
     void placeBox();
     void setRow(int row);
     void takeEntry(const std::string& text);
+    void undo();
+    void showChange(const scoring::StoredChange& change);
     void optionsChanged();
     scoring::SplitBox splitBox() const;
     void showSplit(const scoring::SplitBox& box);
@@ -69,6 +73,7 @@ private:
     QListWidget* m_missing = nullptr;
     QTableWidget* m_info = nullptr;
     QLabel* m_order = nullptr;
+    QLabel* m_status = nullptr;
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_box = nullptr;
     QCheckBox* m_autoBoard = nullptr;

@@ -68,6 +68,13 @@ EventDetailsScreen::EventDetailsScreen(Navigator& navigator) : Screen(navigator.
     resize(760, 560);
 }
 
+void EventDetailsScreen::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    // Typing starts in the first field of the first page.
+    m_clubName->setFocus(Qt::OtherFocusReason);
+}
+
 shell::DetailsContext EventDetailsScreen::context() const
 {
     return shell::DetailsContext{m_nav.settings(), m_nav.state().dataGroup, m_nav.state().eventCodes,

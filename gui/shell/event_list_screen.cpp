@@ -7,7 +7,6 @@
 #include "shell/event_list_actions.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace dormica::gui {
@@ -59,6 +57,9 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
     // The padded numbers line up only in a fixed-pitch font.
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &EventListScreen::headerClicked);
+    // Enter or a double-click on an event opens it, as "Retrieve Event" does.
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { retrieveEvent(); });
+    m_list->installEventFilter(this);
 
     m_dateOrder = new QCheckBox(QStringLiteral("Default Date Order"), this);
     m_dateOrder->setObjectName(QStringLiteral("chkDateOrder"));
@@ -244,6 +245,18 @@ void EventListScreen::combine(int kind)
     selectSlot(*made);
 }
 
+bool EventListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            retrieveEvent();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
 void EventListScreen::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F9) {
@@ -260,7 +273,8 @@ void EventListScreen::openHelp()
         m_ui.inform("The help file " + help.string() + " is not there.");
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
+    // The program's own text window stands where a text editor would open.
+    m_nav.showTextFile(QString::fromStdString(help.string()), help);
 }
 
 } // namespace dormica::gui

@@ -9,11 +9,13 @@
 #include "properties_screen.h"
 #include "screen.h"
 #include "text_window.h"
+#include "window_placement.h"
 
 #include "players/names_screen.h"
 
 #include "scoring/score_entry_screen.h"
 #include "movements/movement_screen.h"
+#include "reports/report_browser.h"
 #include "reports/reports_screen.h"
 
 #include "platform/files.h"
@@ -58,7 +60,9 @@ Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings
             m_ui.error(shell::errorText(shell::kErrFileNotFound, text.error().message, "OpenNotepad", "modShell", false));
             return;
         }
-        m_textWindows.emplace_back(showTextWindow(nullptr, title, fromCore(*text), notePadFont(m_settings)));
+        auto* window = showTextWindow(nullptr, title, fromCore(*text), notePadFont(m_settings));
+        window->setFile(file);
+        m_textWindows.emplace_back(window);
     };
 }
 
@@ -191,6 +195,20 @@ void Navigator::showReports()
     switchTo(new ReportsScreen(*this));
 }
 
+void Navigator::showUserGuide()
+{
+    const auto guide = m_state.dataFolder / "HelpFile.htm";
+    if (!platform::fileExists(guide)) {
+        m_ui.inform("The help file " + guide.string() + " is not there.");
+        return;
+    }
+    auto* browser = reportBrowser();
+    if (browser->showReport(guide, true, notePadFont(m_settings))) {
+        browser->show();
+        browser->raise();
+    }
+}
+
 void Navigator::notAvailable(const QString& caption)
 {
     m_ui.inform(toCore(caption) + " is not available yet.");
@@ -228,6 +246,7 @@ void Navigator::switchTo(Screen* next)
         }
         emit finished();
     });
+    connect(next, &Screen::helpRequested, this, &Navigator::showUserGuide);
     restorePosition(next);
     // The next screen shows before the last one closes, so the program never
     // has no window at all.
@@ -241,19 +260,28 @@ void Navigator::switchTo(Screen* next)
 
 void Navigator::savePosition(const QWidget* screen)
 {
-    m_settings.writeInt(shell::kGroupKX, kPosition, "Left", screen->x());
-    m_settings.writeInt(shell::kGroupKX, kPosition, "Top", screen->y());
+    // The frame, as move() takes it back: the client area's corner would
+    // creep up by the title bar's height at every opening.
+    const QPoint at = screen->frameGeometry().topLeft();
+    m_settings.writeInt(shell::kGroupKX, kPosition, "Left", at.x());
+    m_settings.writeInt(shell::kGroupKX, kPosition, "Top", at.y());
 }
 
 void Navigator::restorePosition(QWidget* screen) const
 {
     const int left = m_settings.getIntInRange(shell::kGroupKX, kPosition, "Left", 0, -kFarthest, kFarthest);
     const int top = m_settings.getIntInRange(shell::kGroupKX, kPosition, "Top", 0, -kFarthest, kFarthest);
-    QPoint where(left, top);
-    // A position left over from a monitor that is gone would hide the window.
-    if (!QGuiApplication::screenAt(where + QPoint(20, 20)))
-        where = QPoint(0, 0);
-    screen->move(where);
+    QList<QRect> screens, available;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        screens << s->geometry();
+        available << s->availableGeometry();
+    }
+    // A position left over from a monitor that is gone would hide the window:
+    // it goes to the top left of the main monitor's usable area instead.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint fallback = primary ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+    const auto where = placeOnScreen(QPoint(left, top), screen->frameGeometry().size(), screens, available);
+    screen->move(where.value_or(fallback));
 }
 
 } // namespace dormica::gui

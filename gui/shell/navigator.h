@@ -66,6 +66,9 @@ public:
     void showLinks();
     // The Reports screen ("Print Menu") for an event with a movement.
     void showReports();
+    // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
+    // report browser.
+    void showUserGuide();
     // A screen that is not built yet: says so and stays where it is.
     void notAvailable(const QString& caption);
 

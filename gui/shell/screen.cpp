@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace dormica::gui {
 
@@ -10,6 +11,16 @@ void Screen::closeByProgram()
 {
     m_closingByProgram = true;
     close();
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    // F1 reaches here from whichever control has the focus, none of them taking it.
+    if (event->key() == Qt::Key_F1) {
+        emit helpRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event)

@@ -19,9 +19,12 @@ public:
 signals:
     // The user closed the window and confirmed leaving the program.
     void exitConfirmed();
+    // F1: the user guide was asked for.
+    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     shell::UserInteraction& m_ui;
 
 private:

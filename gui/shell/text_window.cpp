@@ -1,15 +1,28 @@
 #include "text_window.h"
 
+#include "controls.h"
 #include "message_box_interaction.h"
+#include "window_placement.h"
 
 #include "platform/files.h"
 #include "platform/settings_store.h"
 
-#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dormica::gui {
+
+namespace {
+
+QString pathText(const std::filesystem::path& file) { return QString::fromStdString(file.string()); }
+
+} // namespace
 
 TextWindow::TextWindow(const QString& title, const QString& text, const QFont& font, QWidget* parent)
     : QDialog(parent)
@@ -25,15 +38,63 @@ TextWindow::TextWindow(const QString& title, const QString& text, const QFont& f
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(plain);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* printButton = namedButton(this, "cmdPrint", QStringLiteral("Print"));
+    auto* saveButton = namedButton(this, "cmdSaveAs", QStringLiteral("Save As"));
+    auto* closeButton = namedButton(this, "cmdClose", QStringLiteral("Close"));
+    for (auto* b : {printButton, saveButton, closeButton})
+        b->setAutoDefault(false);
+    connect(printButton, &QPushButton::clicked, this, &TextWindow::print);
+    connect(saveButton, &QPushButton::clicked, this, &TextWindow::save);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
+    saveChooser = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed);
+    };
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     resize(720, 520);
 }
 
 QString TextWindow::text() const { return m_text->toPlainText(); }
+
+bool TextWindow::saveAs(const QString& target) const
+{
+    std::string bytes = toCore(text().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    if (!m_file.empty())
+        if (auto read = platform::readFile(m_file))
+            bytes = *read;
+    return static_cast<bool>(platform::writeFileAtomic(std::filesystem::path(target.toStdString()), bytes));
+}
+
+void TextWindow::save()
+{
+    const QString proposed = m_file.empty() ? QString() : pathText(m_file);
+    const QString target = saveChooser(proposed);
+    if (!target.isEmpty() && !saveAs(target))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Could not save ") + target);
+}
+
+void TextWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // Printed to a file, the text lands beside its own file, not in the home folder.
+    if (!m_file.empty()) {
+        auto pdf = m_file;
+        pdf.replace_extension(".pdf");
+        printer.setOutputFileName(pathText(pdf));
+    }
+    if (choosePrinter(printer))
+        m_text->print(&printer);
+}
 
 QFont notePadFont(const platform::SettingsStore& settings)
 {
@@ -48,6 +109,7 @@ TextWindow* showTextWindow(QWidget* parent, const QString& title, const QString&
 {
     auto* window = new TextWindow(title, text, font, parent);
     window->show();
+    keepOnScreen(window);
     return window;
 }
 
@@ -59,7 +121,9 @@ TextWindow* showTextFile(const std::string& file, const std::string& cp1252, QWi
             *error = w.error().message;
         return nullptr;
     }
-    return showTextWindow(parent, fromCore(file), fromCore(cp1252), font);
+    auto* window = showTextWindow(parent, fromCore(file), fromCore(cp1252), font);
+    window->setFile(file);
+    return window;
 }
 
 } // namespace dormica::gui

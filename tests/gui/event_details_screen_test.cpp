@@ -48,6 +48,10 @@ private slots:
     {
         test::ScreenFixture f;
         openNewEvent(f);
+        // Typing starts in the first field: keys go straight into the club's name.
+        QCOMPARE(f.nav->currentScreen()->focusWidget(), f.find<QLineEdit>("txtClubName"));
+        QTest::keyClicks(f.nav->currentScreen()->focusWidget(), QStringLiteral("Typed"));
+        QCOMPARE(f.find<QLineEdit>("txtClubName")->text(), QStringLiteral("Typed"));
         QCOMPARE(f.find<QLineEdit>("txtEventName")->text(), QStringLiteral("Sect1"));
         type(f, "txtClubName", QStringLiteral("Riverside BC"));
         type(f, "txtClubNumber", QStringLiteral("12345678"));

@@ -1,10 +1,17 @@
 #include "screen_fixture.h"
 
 #include "platform/files.h"
+#include "reports/report_browser.h"
 #include "shell/event_list_screen.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -43,6 +50,58 @@ std::vector<int> ints(std::initializer_list<int> v) { return v; }
 class EventListScreenTest : public QObject {
     Q_OBJECT
 private slots:
+    // Enter or a double-click on an event opens it as "Retrieve Event" does
+    // (and logs it); F9 shows the help text, F1 the guide in the report browser,
+    // and Escape closes both.
+    void keysOpenTheEventAndTheHelp()
+    {
+        for (const bool doubleClick : {false, true}) {
+            test::ScreenFixture f;
+            addThree(f);
+            openList(f);
+            select(f, {2});
+            auto* list = f.find<QTreeWidget>("lvwEvents");
+            list->setCurrentItem(list->selectedItems().first());
+            if (doubleClick) {
+                const QRect at = list->visualItemRect(list->currentItem());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+            } else {
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(f.screenName() == QStringLiteral("frmEventMenu"),
+                     (f.ui.errors.empty() ? std::string("no error") : f.ui.errors.back()).c_str());
+            QCOMPARE(f.nav->store().current(), 2);
+            const auto log = platform::readFile(f.state.terminalLog);
+            QVERIFY(log && log->find("Retrieved Event 2") != std::string::npos);
+        }
+
+        test::ScreenFixture f;
+        for (const char* name : {"HelpFile.txt", "HelpFile.htm"})
+            std::filesystem::copy_file(std::filesystem::path(DORMICA_SOURCE_DATA) / name, f.state.dataFolder / name);
+        openList(f);
+        QTest::keyClick(f.nav->currentScreen(), Qt::Key_F9);
+        QPointer<QWidget> text;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmTextWindow") && w->isVisible())
+                text = w;
+        QVERIFY(text);
+        QVERIFY(text->findChild<QPlainTextEdit*>(QStringLiteral("txtText"))->toPlainText().contains(
+            QStringLiteral("THE FIRST EVENING, STEP BY STEP")));
+        for (const char* name : {"cmdPrint", "cmdSaveAs", "cmdClose"})
+            QVERIFY2(text->findChild<QPushButton*>(QString::fromLatin1(name)), name);
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!text || !text->isVisible());
+
+        QTest::keyClick(f.nav->currentScreen(), Qt::Key_F1);
+        auto* browser = gui::reportBrowser();
+        QVERIFY(browser->isVisible());
+        QVERIFY(browser->view()->toPlainText().contains(QStringLiteral("Entry forms")));
+        QVERIFY(browser->screen()->availableGeometry().contains(browser->frameGeometry()));
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QVERIFY(!browser->isVisible());
+    }
+
     void listsEveryEventWithItsColumns()
     {
         test::ScreenFixture f;

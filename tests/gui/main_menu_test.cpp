@@ -3,10 +3,15 @@
 #include "platform/files.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
+#include "shell/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace dormica;
@@ -114,7 +119,49 @@ private slots:
         QVERIFY(f.click("cmdPairsEvents"));
         QCOMPARE(f.settings.get("KX", "FormPosition", "Left", ""), std::string("50"));
         QCOMPARE(f.settings.get("KX", "FormPosition", "Top", ""), std::string("60"));
-        QCOMPARE(f.nav->currentScreen()->pos(), QPoint(50, 60));
+        // The event list is wider: it moves left only as far as it must to stay on the screen.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint at = f.nav->currentScreen()->pos();
+        QCOMPARE(at.y(), 60);
+        QCOMPARE(at.x(), std::max(area.left(), std::min(50, area.right() + 1 - f.nav->currentScreen()->width())));
+    }
+
+    // Saved positions above or left of the screen, or on a monitor that is gone,
+    // come back inside the usable area, and what is saved then stays there.
+    void positionsStayOnScreen()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        struct Case {
+            int left, top;
+            QPoint expected;
+        };
+        const Case cases[] = {
+            {-1, -20, area.topLeft()},
+            {5000, 5000, area.topLeft()},  // no monitor there
+            {area.left() + 20, area.top() + 30, area.topLeft() + QPoint(20, 30)},
+        };
+        for (const auto& c : cases) {
+            test::ScreenFixture f;
+            f.settings.writeInt("KX", "FormPosition", "Left", c.left);
+            f.settings.writeInt("KX", "FormPosition", "Top", c.top);
+            f.nav->start();
+            auto* menu = f.nav->currentScreen();
+            QCOMPARE(menu->pos(), c.expected);
+            QVERIFY(area.contains(menu->frameGeometry()));
+            QVERIFY(f.click("cmdPairsEvents"));
+            QCOMPARE(f.settings.getInt("KX", "FormPosition", "Left", -99), c.expected.x());
+            QCOMPARE(f.settings.getInt("KX", "FormPosition", "Top", -99), c.expected.y());
+            QVERIFY(f.nav->currentScreen()->frameGeometry().top() >= area.top());
+        }
+        // A window wider than the screen keeps its title bar's left end in sight.
+        const auto wide = gui::placeOnScreen({300, -5}, {2000, 400}, {QRect(0, 0, 1280, 1024)},
+                                             {QRect(0, 24, 1280, 1000)});
+        QCOMPARE(wide.value(), QPoint(0, 24));
+        QVERIFY(!gui::placeOnScreen({-3000, 0}, {800, 600}, {QRect(0, 0, 1280, 1024)}, {QRect(0, 0, 1280, 1024)}));
+        // The second monitor of two keeps a window that is mostly on it.
+        const auto second = gui::placeOnScreen({1200, 100}, {400, 300}, {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)},
+                                               {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1050)});
+        QCOMPARE(second.value(), QPoint(1280, 100));
     }
 };
 

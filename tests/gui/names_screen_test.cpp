@@ -361,6 +361,24 @@ private slots:
         QCOMPARE(QString::fromStdString(onFile->pairNames.at(2, 1).trimmed()), QStringLiteral("Carl Green"));
         QCOMPARE(QString::fromStdString(onFile->pairNames.at(3, 1).trimmed()), QString());
     }
+
+    // Delete empties the cells under the cursor, leaving the clipboard alone.
+    void deleteClearsTheSelectedCells()
+    {
+        Fixture f;
+        gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
+        auto* g = grid(screen);
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        g->setCurrentCell(0, 2);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QCOMPARE(g->item(0, 2)->text(), QString());
+        QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Ann Smith"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        const auto onFile = f.store.readRecord(f.slot);
+        QCOMPARE(QString::fromStdString(onFile->pairNames.at(1, 1).trimmed()), QStringLiteral("12345"));
+        QCOMPARE(QString::fromStdString(onFile->pairNames.at(1, 2).trimmed()), QString());
+    }
 };
 
 QTEST_MAIN(NamesScreenTest)

@@ -11,11 +11,14 @@
 #include "reports/reports_screen.h"
 #include "reports/report_files.h"
 #include "shell/message_box_interaction.h"
+#include "shell/text_window.h"
 
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,6 +218,23 @@ private slots:
         auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txtText"));
         QCOMPARE(text->font().pointSize(), 13);
         QCOMPARE(text->toPlainText(), gui::fromCore(*platform::readFile(f.state.reportsFolder / "Travellers1.txt")));
+        // Save As copies the report's bytes; Print offers a PDF beside the report.
+        auto* textWindow = qobject_cast<gui::TextWindow*>(window);
+        QVERIFY(textWindow);
+        const auto copy = f.dir / "saved.txt";
+        textWindow->saveChooser = [&](const QString& proposed) {
+            [&] { QCOMPARE(proposed, QString::fromStdString((f.state.reportsFolder / "Travellers1.txt").string())); }();
+            return QString::fromStdString(copy.string());
+        };
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdSaveAs")), Qt::LeftButton);
+        QCOMPARE(*platform::readFile(copy), *platform::readFile(f.state.reportsFolder / "Travellers1.txt"));
+        QString offered;
+        textWindow->choosePrinter = [&](QPrinter& p) {
+            offered = p.outputFileName();
+            return false;
+        };
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+        QCOMPARE(offered, QString::fromStdString((f.state.reportsFolder / "Travellers1.pdf").string()));
         window->close();
 
         f.find<QRadioButton>("optScorecards")->setChecked(true);
@@ -229,6 +249,7 @@ private slots:
         QCOMPARE(f.opened.size(), std::size_t(2));
         QCOMPARE(f.opened[1].extension().string(), std::string(".pdf"));
         QVERIFY(std::filesystem::exists(f.opened[1]));
+        QCOMPARE(f.ui.informed.back(), "The PDF is saved as " + f.opened[1].string());
     }
 
     void printerPreviewAndScrollGoToTheirDestinations()
@@ -293,6 +314,38 @@ private slots:
         QVERIFY(f.find<QPushButton>("cmdDisplay")->isEnabled());
     }
 
+    // The browser prints an HTML table wider than the page whole: cells keep
+    // their numbers on one line and the page is scaled to the paper.
+    void browserPrintKeepsEveryNumberWhole()
+    {
+        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        test::TempFolder dir;
+        QString html = QStringLiteral("<table border=1>");
+        for (int r = 0; r < 3; ++r) {
+            html += QStringLiteral("<tr>");
+            for (int c = 0; c < 40; ++c)
+                html += QStringLiteral("<td>%1</td>").arg(1000 + 40 * r + c);
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+        const auto pdf = dir / "wide.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        gui::printHtmlFitted(&printer, html, QFont());
+        const std::string cmd = "pdftotext -raw '" + pdf.string() + "' -";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        ::pclose(p);
+        for (int v = 1000; v < 1120; ++v)
+            QVERIFY2(out.find(std::to_string(v)) != std::string::npos, std::to_string(v).c_str());
+        QCOMPARE(countPages(*platform::readFile(pdf)), 1);
+    }
+
     void theLinePrinterBreaksPagesAtTheMarks()
     {
         test::TempFolder dir;
@@ -322,13 +375,17 @@ private slots:
         const auto report = dir / "Ranks1.txt";
         QVERIFY(platform::writeFileAtomic(report, "one\n" + std::string(80, '.') + "\ntwo\n"));
         const auto pdf = dir / "printed.pdf";
+        QString offered;
         desktop.choosePrinter = [&](QPrinter& p) {
+            offered = p.outputFileName();
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(QString::fromStdString(pdf.string()));
             return true;
         };
         desktop.printFile({report, reports::PrintMode::LinePrinter, values, 0.1});
         QVERIFY(std::filesystem::exists(pdf));
+        // Printing to a file offers the report's own name beside it, not the home folder.
+        QCOMPARE(offered, QString::fromStdString((dir / "Ranks1.pdf").string()));
         const auto doc = *platform::readFile(pdf);
         QCOMPARE(countPages(doc), 2);
         std::filesystem::remove(pdf);

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -89,9 +90,11 @@ private slots:
         // Board 1 is Love All: 620 cannot be scored there.
         typeLine(f, "420");
         typeLine(f, "620");
-        QCOMPARE(f.ui.warned.back(), std::string("Illegal Score"));
-        QCOMPARE(box->text(), QString());
+        QCOMPARE(f.ui.warned.back(),
+                 std::string("Illegal Score: 620 is not possible at the vulnerability of board 1 (Love All)"));
+        QCOMPARE(box->text(), QStringLiteral("620"));  // kept for correcting
         QCOMPARE(f.stored(1).line(1, 2).score, 1);
+        box->clear();
         typeLine(f, "4s=n");
         typeLine(f, "1N+1W6H");
         QTest::keyClicks(box, QStringLiteral("100-"));  // the "-" takes the score at once
@@ -157,6 +160,71 @@ private slots:
         QCOMPARE(f.find<QListWidget>("lstBoard")->currentRow(), 1);
         QTest::keyClick(box, Qt::Key_Slash);
         QCOMPARE(f.find<QListWidget>("lstBoard")->currentRow(), 0);
+    }
+
+    // The box sits on the highlighted line, beside the pair numbers, from the
+    // moment the screen opens; a click moves both, and the next score goes there.
+    void theBoxIsOnTheHighlightedLine()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        auto* grid = f.find<QTableWidget>("grdScores");
+        auto* box = f.find<QLineEdit>("txtScore");
+        auto onRow = [&](int row) {
+            const QRect g = box->geometry();
+            QVERIFY(box->isVisible());
+            QCOMPARE(g.left(), grid->columnViewportPosition(2));
+            QVERIFY(g.left() >= grid->columnViewportPosition(1) + grid->columnWidth(1));  // NS, EW stay in sight
+            QVERIFY(qAbs(g.top() - grid->rowViewportPosition(row)) <= 1);
+            QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(grid->selectionModel()->selectedRows().first().row(), row);
+        };
+        onRow(0);
+        f.snapshot("score_entry_opening");
+        const QPoint lead = grid->visualRect(grid->model()->index(3, 6)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, lead);
+        onRow(3);
+        typeLine(f, "450");
+        QCOMPARE(f.stored(1).line(1, 4).score, 450);
+        QCOMPARE(f.stored(1).line(1, 1).score, 1);
+        onRow(4);
+    }
+
+    // Ctrl+Z walks back through the board's changes, each one written to the file.
+    void undoAndRefusals()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        openScores(f);
+        auto* box = f.find<QLineEdit>("txtScore");
+        auto* status = f.find<QLabel>("lblStatus");
+        typeLine(f, "420");
+        QTest::keyClick(box, Qt::Key_Up);
+        typeLine(f, "450");
+        QCOMPARE(status->text(), QStringLiteral("Board 1, NS 1 v EW 7: 420 \u2192 450   (Ctrl+Z undoes it)"));
+        command(f, 'D');
+        QCOMPARE(f.stored(1).line(1, 2).score, 1);
+
+        // A refused score stays in the box with the reason.
+        typeLine(f, "425");
+        QCOMPARE(f.ui.warned.back(), std::string("Illegal Score: 425 is not a possible score on this board"));
+        QCOMPARE(box->text(), QStringLiteral("425"));
+        box->clear();
+
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);  // first the "D" on line 2 goes
+        QCOMPARE(f.stored(1).line(1, 1).score, 450);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(status->text(), QStringLiteral("Undone: Board 1, NS 1 v EW 7: 450 \u2192 420"));
+        QCOMPARE(f.stored(1).line(1, 1).score, 420);
+        QVERIFY(box->text().isEmpty());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.stored(1).line(1, 1).score, 1);
+        QCOMPARE(f.stored(1).boardEntered[1], 0);
+        auto* grid = f.find<QTableWidget>("grdScores");
+        QCOMPARE(grid->selectionModel()->selectedRows().first().row(), 0);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(status->text(), QStringLiteral("Nothing to undo on board 1"));
     }
 
     void weightedScoresFromTheBox()

@@ -13,7 +13,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
@@ -80,8 +83,18 @@ struct ScreenFixture {
         if (!folder || !screen)
             return;
         QCoreApplication::processEvents();
-        screen->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
-                            QStringLiteral(".png"));
+        const QString file = QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
+                             QStringLiteral(".png");
+        // On a real display the window manager's frame is taken too, as the user sees it.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb") && screen->isWindow() && screen->screen()) {
+            // Mapped, framed and painted by the window manager first.
+            (void)QTest::qWaitForWindowExposed(screen);
+            QTest::qWait(500);
+            const QRect frame = screen->frameGeometry();
+            screen->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+            return;
+        }
+        screen->grab().save(file);
     }
 
     // Clicks a button of the current screen; false when there is none by that name.

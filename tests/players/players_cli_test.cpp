@@ -11,6 +11,19 @@
 
 namespace {
 auto run = dormica::test::runCli;
+
+// Gives event 1 a two-table Mitchell's pairs: NS1, NS2, EW13, EW14.
+void giveTwoTableMitchell(const dormica::test::TempFolder& dir)
+{
+    dormica::shell::EventStore store(dir / "data" / "KXEvents.dat");
+    auto rec = store.readRecord(1);
+    ASSERT_TRUE(rec);
+    rec->eventType = 1;
+    rec->numTables = 2;
+    rec->numPairs = 4;
+    rec->ewAdd = 10;
+    ASSERT_TRUE(store.writeRecord(1, *rec));
+}
 } // namespace
 
 TEST(PlayersCli, AddFindSetShowImport)
@@ -26,17 +39,7 @@ TEST(PlayersCli, AddFindSetShowImport)
     EXPECT_EQ(run(dir, "event create --club C --name E --date 01/03/2026").out, "1\n");
     // A new event has no pairs yet.
     EXPECT_NE(run(dir, "names set 1 1 12345 'bob jones'").status, 0);
-    {
-        // Give it a two-table Mitchell's pairs.
-        dormica::shell::EventStore store(dir / "data" / "KXEvents.dat");
-        auto rec = store.readRecord(1);
-        ASSERT_TRUE(rec);
-        rec->eventType = 1;
-        rec->numTables = 2;
-        rec->numPairs = 4;
-        rec->ewAdd = 10;
-        ASSERT_TRUE(store.writeRecord(1, *rec));
-    }
+    giveTwoTableMitchell(dir);
     EXPECT_EQ(run(dir, "names set 1 1 012345 'bob jones'").out, "NS1 | Ann Smith | Bob Jones\n");
     EXPECT_EQ(run(dir, "names set 1 3 4444 zo\xC3\xAB").out, "EW13 | 4444...??? | Zo\xC3\xAB\n");
     EXPECT_NE(run(dir, "names set 1 5 a b").status, 0);
@@ -51,6 +54,35 @@ TEST(PlayersCli, AddFindSetShowImport)
     ASSERT_TRUE(dormica::platform::writeFileAtomic(dir / "names.csv", "\"Cy, Jr\",Green\nDi,White\n"));
     EXPECT_EQ(run(dir, "--yes names import 1 '" + (dir / "names.csv").string() + "'").out, "2\n");
     EXPECT_EQ(run(dir, "names show 1").out.substr(0, 30), "NS1 | Cy, Jr Green | Di White\n");
+}
+
+// Everything the command prints, its messages and questions too.
+std::string runWithMessages(const dormica::test::TempFolder& dir, const std::string& args)
+{
+    return run(dir, args + " 2>&1 </dev/null #").out;
+}
+
+TEST(PlayersCli, PairLabelsAsShownAndWhatAnImportReplaced)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club C --name E --date 01/03/2026").out, "1\n");
+    giveTwoTableMitchell(dir);
+    EXPECT_EQ(run(dir, "names set 1 EW13 'ann smith' 'bob jones'").out, "EW13 | Ann Smith | Bob Jones\n");
+    EXPECT_EQ(run(dir, "names set 1 ns2 'cy green' 'di white'").out, "NS2 | Cy Green | Di White\n");
+    EXPECT_NE(run(dir, "names set 1 EW11 a b").status, 0);  // pair 1 is NS1
+    ASSERT_EQ(run(dir, "names set 1 1 'hal ives' 'jo kent'").status, 0);  // a pair's own number still does
+
+    ASSERT_TRUE(dormica::platform::writeFileAtomic(dir / "names.csv", "Ed,Black\nFay,Grey\n"));
+    const std::string import = "names import 1 '" + (dir / "names.csv").string() + "'";
+    const std::string said = runWithMessages(dir, "--yes " + import);
+    EXPECT_NE(said.find("2 existing names were replaced"), std::string::npos) << said;
+
+    // A question with no terminal to answer it says how to answer Yes.
+    const std::string unanswered = runWithMessages(dir, "event delete 1");
+    EXPECT_NE(unanswered.find("Confirm you want to delete Event 1? [No]\n"
+                              "There is no terminal to answer on: add --yes to answer Yes"),
+              std::string::npos)
+        << unanswered;
 }
 
 TEST(PlayersCli, GradeRefusesANumberThatIsNotAllDigits)

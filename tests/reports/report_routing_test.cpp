@@ -170,6 +170,9 @@ TEST(ReportRouting, EachButtonAndChoiceGetsItsFileAndDestination)
         }
         if (c.message) {
             EXPECT_EQ(r.ui.informed, std::vector<std::string>{c.message});
+        } else if (c.printTo == PrintTo::PdfFile && c.flag == RouteFlag::Display) {
+            EXPECT_EQ(r.ui.informed,
+                      std::vector<std::string>{"The PDF is saved as " + (dir.path() / "Ranks7.pdf").string()});
         } else {
             EXPECT_EQ(r.ui.informed, std::vector<std::string>{});
         }

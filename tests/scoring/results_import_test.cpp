@@ -46,7 +46,8 @@ const char* const kGood =
     "\r\n"
     "1,3,13,,,,,A60/40\r\n"
     "5,1,12,,,,,-420\r\n"
-    "5,2,13,PASS,,,,\r\n";
+    "5,2,13,PASS\r\n"       // the empty fields at the end left off
+    "5,3,11,,,,,50/50\r\n";  // as the score-entry box takes it
 
 } // namespace
 
@@ -55,7 +56,7 @@ TEST(ResultsImport, ReadsContractsScoresAndArtificialScores)
     auto rec = mitchell();
     auto lines = readResultsCsv(kGood, rec);
     ASSERT_TRUE(lines.ok()) << lines.error().message;
-    ASSERT_EQ(lines->size(), 5u);
+    ASSERT_EQ(lines->size(), 6u);
     applyResults(rec, *lines);
 
     const auto& l1 = rec.line(1, 1);
@@ -72,8 +73,8 @@ TEST(ResultsImport, ReadsContractsScoresAndArtificialScores)
     EXPECT_EQ(rec.line(5, 2).score, 0);
     EXPECT_EQ(contractText(rec.line(5, 2).contract), "PASS");
     EXPECT_EQ(rec.boardEntered[1], 3);
-    EXPECT_EQ(rec.boardEntered[5], 2);
-    EXPECT_EQ(rec.line(5, 3).score, kNoResult);  // lines not in the file are left alone
+    EXPECT_EQ(rec.line(5, 3).score, 15050);
+    EXPECT_EQ(rec.boardEntered[5], 3);
 }
 
 TEST(ResultsImport, RefusesTheWholeFileForOneBadLine)
@@ -93,7 +94,8 @@ TEST(ResultsImport, RefusesTheWholeFileForOneBadLine)
         {"1,1,11,4S,N,,+0,", "is not a possible result"},
         {"1,1,11,4S,N,,=,450", "does not match the contract, which scores 420"},
         {"1,1,11,,,,,", "neither a contract nor a score"},
-        {"1,1,11,4S,N,,=", "8 fields expected, found 7"},
+        {"1,1,11,4S,N,,=,,", "at most 8 fields expected, found 9"},
+        {"1,1,11", "neither a contract nor a score"},
         {"2,1,11,4S,N,,=,", "board \"2\" is not a board of this section"},
         {"61,1,11,4S,N,,=,", "board \"61\" is not a board"},
     };

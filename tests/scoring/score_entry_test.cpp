@@ -126,11 +126,11 @@ TEST(ScoreEntry, EntriesAndTheirChecks)
         {1, "1N2N", us, 120, "", "1NT", "N"},
         {1, "0", {}, 0, "", " ", " "},
         {1, "60/40", {}, 16040, "", " ", " "},
-        {1, "620", {}, 1, "Illegal Score", "", ""},
+        {1, "620", {}, 1, "Illegal Score: 620 is not possible at the vulnerability of board 1 (Love All)", "", ""},
         {1, "620", anyVul, 620, "", " ", " "},
         {2, "620", {}, 620, "", " ", " "},
-        {1, "7700", anyVul, 1, "Illegal Score", "", ""},
-        {1, "425", anyVul, 1, "Illegal Score", "", ""},
+        {1, "7700", anyVul, 1, "Illegal Score: 7700 is more than any bridge score (7600)", "", ""},
+        {1, "425", anyVul, 1, "Illegal Score: 425 is not a possible score on this board", "", ""},
         {1, "4.5", {}, 1, "Invalid result? Pls ensure correct option [on right] is set", "", ""},
         {1, "1,000", {}, 1, "Invalid result? Pls ensure correct option [on right] is set", "", ""},
         {1, "60/4", {}, 1, "60/4 is an invalid entry", "", ""},
@@ -154,6 +154,64 @@ TEST(ScoreEntry, EntriesAndTheirChecks)
             EXPECT_EQ(e.store.readRecord(e.slot)->boardEntered[c.board], 1) << c.text;
         }
     }
+}
+
+// Undo walks back through every change since the board was shown, each step
+// written to the file, whatever kind of change it was.
+TEST(ScoreEntry, UndoRestoresEachStepOnDisk)
+{
+    Entry e;
+    auto entry = e.open();
+    entry.chooseBoard(1);
+    auto r = entry.take(0, "420", {});
+    ASSERT_TRUE(r.change);
+    EXPECT_EQ(r.change->where, "Board 1, NS 1 v EW 5");
+    EXPECT_EQ(r.change->before, "no result");
+    EXPECT_EQ(r.change->after, "420");
+    r = entry.take(0, "450", {});  // a correction
+    EXPECT_EQ(r.change->before, "420");
+    EXPECT_EQ(r.change->after, "450");
+    entry.take(1, "60/40", {});
+    entry.take(1, "D", {});
+    e.ui.answers = {shell::Answer::Yes};  // pair 4 has a line of its own already
+    ASSERT_TRUE(entry.changePair(2, true, 4));
+    EXPECT_EQ(entry.lastPairChange()->before, "NS 3 v EW 7");
+    EXPECT_EQ(entry.lastPairChange()->after, "NS 4 v EW 7");
+    EXPECT_EQ(entry.undoSteps(), 5);
+
+    struct Step {
+        int row;       // where the cursor goes
+        int line;      // the line checked on disk
+        int score;
+        int nsPair;
+        const char* after;  // what the status line says came back
+    };
+    const Step steps[] = {
+        {2, 3, 1, 3, "NS 3 v EW 7"},  {1, 2, 16040, 2, "60/40"},  {1, 2, 1, 2, "no result"},
+        {0, 1, 420, 1, "420"},        {0, 1, 1, 1, "no result"},
+    };
+    for (const auto& s : steps) {
+        r = entry.undo();
+        ASSERT_TRUE(r.stored);
+        EXPECT_TRUE(r.change->undone);
+        EXPECT_EQ(r.change->after, s.after);
+        EXPECT_EQ(r.row, s.row);
+        EXPECT_EQ(e.onDisk(1, s.line).score, s.score) << s.after;
+        EXPECT_EQ(e.onDisk(1, s.line).nsPair, s.nsPair) << s.after;
+    }
+    EXPECT_FALSE(entry.undo().stored);
+    EXPECT_EQ(e.store.readRecord(e.slot)->boardEntered[1], 0);
+
+    // A weighted line deleted by "D" gets its set back; choosing a board forgets the steps.
+    entry.take(0, "W", box({{50, "420", "Both"}, {50, "-100", "Both"}}));
+    entry.take(0, "D", {});
+    EXPECT_EQ(e.store.readRecord(e.slot)->splitScores[1].inUse, 0);
+    entry.undo();
+    EXPECT_EQ(e.onDisk(1, 1).score, 8001);
+    EXPECT_EQ(e.store.readRecord(e.slot)->splitScores[1].inUse, -1);
+    entry.chooseBoard(2);
+    EXPECT_EQ(entry.undoSteps(), 0);
+    EXPECT_EQ(scoreShown(-27580), "-7580 fouled");
 }
 
 TEST(ScoreEntry, ResultLeadAndPlainNumberReplaceTheContract)
