@@ -127,10 +127,17 @@ private:
                 while (i < n && m_bytes[i] != '\n')
                     ++i;
             } else if (c == '{') {
+                // Commentary runs to its "}"; one never closed would swallow every
+                // game after it without a word.
+                const int opened = m_line;
                 while (i < n && m_bytes[i] != '}') {
                     m_line += m_bytes[i] == '\n' ? 1 : 0;
                     ++i;
                 }
+                if (i >= n)
+                    m_out.error = dealError(kErrBadFormat,
+                                            "Commentary opened on line " + std::to_string(opened) + " is never closed",
+                                            kProc);
                 ++i;
             } else if (c == '[') {
                 i = tag(i + 1);

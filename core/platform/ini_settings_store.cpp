@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace dormica::platform {
 
@@ -26,7 +27,10 @@ std::string escape(std::string_view s, bool keyLike)
     return out;
 }
 
-std::string unescape(std::string_view s)
+// Undoes escape(). Only the escapes escape() writes are known: \\, \r and \n,
+// and in section names and keys \x5D, \x3D and \x3B. Any other backslash is kept
+// as it is, since sibling programs write plain Windows paths (C:\xfer\Results).
+std::string unescape(std::string_view s, bool keyLike)
 {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -34,20 +38,22 @@ std::string unescape(std::string_view s)
             out += s[i];
             continue;
         }
-        const char n = s[++i];
-        if (n == '\\')
-            out += '\\';
-        else if (n == 'r')
-            out += '\r';
-        else if (n == 'n')
-            out += '\n';
-        else if (n == 'x' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += '\\';
-            out += n;
+        const char n = s[i + 1];
+        if (n == '\\' || n == 'r' || n == 'n') {
+            out += n == '\\' ? '\\' : n == 'r' ? '\r' : '\n';
+            ++i;
+            continue;
         }
+        if (keyLike && i + 3 < s.size() && (n == 'x' || n == 'X')) {
+            const std::string code{s[i + 2], static_cast<char>(s[i + 3] & ~0x20)};
+            const char c = code == "5D" ? ']' : code == "3D" ? '=' : code == "3B" ? ';' : '\0';
+            if (c != '\0') {
+                out += c;
+                i += 3;
+                continue;
+            }
+        }
+        out += '\\';
     }
     return out;
 }
@@ -104,49 +110,102 @@ void IniSettingsStore::load(std::string_view group) const
         return;
     m_loaded[name] = true;
     auto& g = m_groups[name];
-    auto lines = setFileLines(fileFor(group), false);
+    auto& kept = m_kept[name];
+    const auto path = fileFor(group);
+    auto lines = setFileLines(path, false);
     if (!lines)
         return;  // no file yet: every value takes its default
+    if (!lines->empty() && lines->back().empty())
+        lines->pop_back();
     SettingsGroup::Section* current = nullptr;
-    for (const auto& raw : *lines) {
+    std::string currentKey;      // folded name of `current`
+    bool underBadHeader = false;  // lines under an unreadable header go with it
+    std::size_t firstBad = 0, badCount = 0;
+    for (std::size_t n = 0; n < lines->size(); ++n) {
+        const std::string& raw = (*lines)[n];
         std::string_view line(raw);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
+        auto keep = [&] {
+            if (badCount++ == 0)
+                firstBad = n + 1;
+        };
         if (line.front() == '[') {
             const auto close = line.find(']');
-            const std::string section = unescape(line.substr(1, close == std::string_view::npos ? line.size() - 1
-                                                                                                : close - 1));
-            current = &g.sections[foldKey(section)];
+            if (close == std::string_view::npos) {
+                keep();
+                kept.blocks.push_back(raw);
+                underBadHeader = true;
+                current = nullptr;
+                continue;
+            }
+            underBadHeader = false;
+            const std::string section = unescape(line.substr(1, close - 1), true);
+            currentKey = foldKey(section);
+            current = &g.sections[currentKey];
             if (current->name.empty())
                 current->name = section;
             continue;
         }
-        const auto eq = line.find('=');
-        if (!current || eq == std::string_view::npos)
+        if (underBadHeader) {
+            kept.blocks.push_back(raw);
             continue;
-        const std::string key = unescape(line.substr(0, eq));
+        }
+        const auto eq = line.find('=');
+        if (!current || eq == std::string_view::npos) {
+            keep();
+            (current ? kept.inSection[currentKey] : kept.top).push_back(raw);
+            continue;
+        }
+        const std::string key = unescape(line.substr(0, eq), true);
         auto& e = current->entries[foldKey(key)];
         e.key = key;
-        e.value = unescape(line.substr(eq + 1));
+        e.value = unescape(line.substr(eq + 1), false);
     }
+    if (badCount > 0) {
+        std::string message = "The settings file " + path.string() + " cannot be read at line " +
+                              std::to_string(firstBad) + ": \"" + (*lines)[firstBad - 1] + "\"";
+        if (badCount > 1)
+            message += " (and " + std::to_string(badCount - 1) + " more)";
+        message += ". The default values are used for what could not be read, and the lines are kept as they are.";
+        m_readProblems.push_back(std::move(message));
+    }
+}
+
+std::vector<std::string> IniSettingsStore::takeReadProblems()
+{
+    return std::exchange(m_readProblems, {});
 }
 
 void IniSettingsStore::changed(std::string_view group)
 {
     const auto& g = m_groups[std::string(group)];
+    const auto& kept = m_kept[std::string(group)];
+    auto keptIn = [&](const std::string& folded) -> const std::vector<std::string>* {
+        const auto it = kept.inSection.find(folded);
+        return it == kept.inSection.end() ? nullptr : &it->second;
+    };
     std::string text;
     if (!(group == "KX" || group == "RWT" || group == "RFCM"))
         text += std::string(kGroupKey) + escape(group, false) + "\n";
+    for (const auto& line : kept.top)
+        text += line + "\n";
     for (const auto& [folded, section] : g.sections) {
-        if (section.entries.empty())
+        const auto* lines = keptIn(folded);
+        if (section.entries.empty() && !lines)
             continue;
         text += "[" + escape(section.name, true) + "]\n";
         for (const auto& [k, e] : section.entries)
             text += escape(e.key, true) + "=" + escape(e.value, false) + "\n";
+        if (lines)
+            for (const auto& line : *lines)
+                text += line + "\n";
         text += "\n";
     }
+    for (const auto& line : kept.blocks)
+        text += line + "\n";
     makeFolder(m_folder);
     auto result = writeFileAtomic(fileFor(group), text, true);
     m_lastError = result ? std::string() : result.error().message;

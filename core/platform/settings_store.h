@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dormica::platform {
 
@@ -34,6 +35,10 @@ public:
     // Flags are read tolerantly: "True", "-1", "1" are true; "False", "0" false.
     bool getFlag(std::string_view group, std::string_view section, std::string_view key, bool defaultValue) const;
     void writeInt(std::string_view group, std::string_view section, std::string_view key, long long value);
+
+    // Messages about stored settings that could not be read (their defaults apply),
+    // each returned once; start-up shows them.
+    virtual std::vector<std::string> takeReadProblems() { return {}; }
 };
 
 // Case-insensitive key for maps: ASCII letters folded.

@@ -74,9 +74,18 @@ private:
     std::array<int, 61> m_rowsOnBoard{};
 };
 
+// The message about a line, readable whatever the line held: control characters
+// (NUL bytes among them) shown as "?", and a very long quoted field cut in the
+// middle.
 Error lineError(int lineNo, const std::string& message)
 {
-    return makeError("Line " + std::to_string(lineNo) + ": " + message);
+    std::string text;
+    for (char c : message)
+        text += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    constexpr std::size_t kKeep = 80;
+    if (text.size() > 3 * kKeep)
+        text = text.substr(0, kKeep) + "..." + text.substr(text.size() - kKeep);
+    return makeError("Line " + std::to_string(lineNo) + ": " + text);
 }
 
 Result<std::vector<ImportedLine>> Reader::read(std::string_view text)
@@ -137,6 +146,10 @@ Result<ImportedLine> Reader::row(const std::vector<std::string>& f, bool withSco
     const auto ew = shell::parseInteger(f[2]);
     if (!ns || !ew)
         return makeError("pair numbers \"" + f[1] + "\" and \"" + f[2] + "\" are not numbers");
+    // Shown pair numbers stay below 1000; anything else is checked before any
+    // arithmetic is done with it.
+    if (*ns < 1 || *ns > 999 || *ew < 1 || *ew > 999)
+        return makeError("pairs NS " + f[1] + " and EW " + f[2] + " do not play board " + std::to_string(b));
     // In a Mitchell NS 1 and EW 1 are two different pairs, even when EW numbers
     // carry no offset; in a Howell a number is one pair whichever way it sits.
     const bool mitchell = m_section.eventType == 1 || m_section.eventType == 2;
@@ -149,9 +162,7 @@ Result<ImportedLine> Reader::row(const std::vector<std::string>& f, bool withSco
         return makeError("more than 30 results for board " + std::to_string(b));
     ImportedLine out;
     out.board = b;
-    out.line = *ns > 0 && *ew > 0 && *ns < 1000 && *ew < 1000
-                   ? lineOfPairs(m_section, b, static_cast<int>(*ns), static_cast<int>(*ew))
-                   : 0;
+    out.line = lineOfPairs(m_section, b, static_cast<int>(*ns), static_cast<int>(*ew));
     if (out.line == 0)
         return makeError("pairs NS " + f[1] + " and EW " + f[2] + " do not play board " + std::to_string(b));
     out.value = m_section.line(b, out.line);

@@ -1,6 +1,9 @@
 #include "shell/event_record.h"
 
+#include "shell/text_format.h"
+
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -328,6 +331,14 @@ Result<void> EventRecord::validate(int slot) const
         return fail("SessionNo is " + num(sessionNo) + " (0..48)");
     if (numRounds > kMaxRounds)
         return fail("NumRounds is " + num(numRounds) + " (at most 30)");
+
+    // Adjustments and carry-forward scores enter the totals as they stand: only
+    // finite numbers within what the properties grid accepts.
+    for (int p = 1; p <= kMaxPairs; ++p)
+        for (const auto& [name, value] : {std::pair{"Adjust", adjust[p]}, std::pair{"Carry", carry[p]}})
+            if (!std::isfinite(value) || std::fabs(value) > kMaxAdjustment)
+                return fail(std::string(name) + "(" + num(p) + ") is " + singleText(value) + " (-" +
+                            num(kMaxAdjustment) + ".." + num(kMaxAdjustment) + ")");
 
     if (isControl()) {
         // A control record's counts are sums over its components.

@@ -91,6 +91,8 @@ inline constexpr int kMaxRounds = 30;
 inline constexpr int kMaxComponents = 72;
 inline constexpr int kMaxSessions = 48;
 inline constexpr int kMaxOverallPairs = 1000;
+// The largest adjustment or carry-forward score, either way.
+inline constexpr int kMaxAdjustment = 32768;
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;

@@ -126,22 +126,37 @@ Result<void> EventStore::backupEvent(int slot)
 {
     if (slot < 1 || slot > kMaxEvents)
         return slotError(slot);
+    std::vector<std::pair<int, RecordBytes>> writes;
+    prepareBackup(slot, writes);
+    return writeRecords(writes);
+}
+
+void EventStore::prepareBackup(int slot, std::vector<std::pair<int, RecordBytes>>& writes)
+{
     if (slot == m_sessionOwner)
         restoreSession();
     auto& rec = m_records[static_cast<std::size_t>(slot)];
     rec.recordNo = static_cast<std::int16_t>(slot);
-    if (auto r = writeRecord(slot, rec); !r)
-        return r;
+    writes.emplace_back(slot, rec.toBytes());
     if (rec.isControl()) {
         for (int i = 1; i <= rec.numComponents && i <= kMaxComponents; ++i) {
             const int c = rec.components[i];
             if (c < 1 || c > kMaxEvents || c == slot)
                 continue;
-            if (auto r = writeRecord(c, m_records[static_cast<std::size_t>(c)]); !r)
-                return r;
+            writes.emplace_back(c, m_records[static_cast<std::size_t>(c)].toBytes());
         }
     }
-    return {};
+}
+
+Result<void> EventStore::writeRecords(const std::vector<std::pair<int, RecordBytes>>& writes) const
+{
+    std::vector<platform::RecordWrite> all;
+    for (const auto& [slot, bytes] : writes) {
+        if (slot < 1 || slot > kMaxEvents)
+            return slotError(slot);
+        all.push_back({static_cast<std::size_t>(slot), bytes.data()});
+    }
+    return m_file.writeAll(all);
 }
 
 Result<std::vector<bool>> EventStore::slotsInUse() const
@@ -186,6 +201,9 @@ Result<void> EventStore::deleteEvent(int slot)
 {
     if (slot < 1 || slot > kMaxEvents)
         return slotError(slot);
+    // Clearing the components' LinesSet and freeing the slot are one write: a
+    // kill between them would leave the components with a lost session link.
+    std::vector<std::pair<int, RecordBytes>> writes;
     auto stored = readRecord(slot);
     if (stored && stored->eventType == 10 && stored->recordNo != 0) {
         // The line movements belonged to the control record being deleted.
@@ -194,12 +212,13 @@ Result<void> EventStore::deleteEvent(int slot)
         for (int c : m_sessionComponents)
             if (c >= 1 && c <= kMaxEvents)
                 m_records[static_cast<std::size_t>(c)].linesSet = 0;
-        if (auto r = backupEvent(slot); !r)
-            return r;
+        prepareBackup(slot, writes);
+        writes.erase(writes.begin());  // the control record itself is freed below
     }
     // An all-zero record is exactly what a slot past the end reads as.
     EventRecord zero;
-    if (auto r = writeRecord(slot, zero); !r)
+    writes.emplace_back(slot, zero.toBytes());
+    if (auto r = writeRecords(writes); !r)
         return r;
     m_records[static_cast<std::size_t>(slot)] = zero;
     if (m_current == slot)

@@ -11,6 +11,7 @@
 #include "platform/result.h"
 #include "shell/event_record.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,14 +47,16 @@ public:
     Result<void> loadEvent(int slot);
     // loadEvent, then the captions.
     Result<void> loadNewEvent(int slot);
-    // Writes a record (and a control record's components) from the store; a
-    // multi-session event narrowed to one session gets its full list back first.
+    // Writes a record (and a control record's components) from the store, all as
+    // one unit; a multi-session event narrowed to one session gets its full list
+    // back first.
     Result<void> backupEvent(int slot);
     // Takes the first free slot, fills its memory copy with a new record and makes
     // it current. The record reaches the file when it is first saved.
     Result<int> createEvent(const NewEventDefaults& defaults);
     // Frees a slot: writes an all-zero record, so nothing of the event stays on disk.
-    // A multi-session control record first clears LinesSet in its components.
+    // A multi-session control record also clears LinesSet in its components, in
+    // the same write.
     Result<void> deleteEvent(int slot);
 
     // Narrows the open multi-session event's Components to one session (entries
@@ -74,6 +77,12 @@ public:
     Result<std::vector<bool>> slotsInUse() const;
 
 private:
+    using RecordBytes = std::array<std::uint8_t, kEventRecordSize>;
+    // The records backupEvent writes for `slot`, in order.
+    void prepareBackup(int slot, std::vector<std::pair<int, RecordBytes>>& writes);
+    // Writes records as one unit through the events file's journal.
+    Result<void> writeRecords(const std::vector<std::pair<int, RecordBytes>>& writes) const;
+
     platform::RecordFile m_file;
     std::vector<EventRecord> m_records;  // [0] unused, [1..400]
     int m_current = 0;

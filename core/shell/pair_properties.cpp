@@ -56,7 +56,7 @@ std::string validEntry(const std::string& entry)
     auto v = parseNumber(entry);
     if (!v)
         return entry + " is a Non-Numeric Entry";
-    if (std::fabs(*v) > 32768)
+    if (!std::isfinite(*v) || std::fabs(*v) > kMaxAdjustment)
         return entry + " is an Invalid Adjust";
     return {};
 }
@@ -121,6 +121,9 @@ Result<std::map<int, double>> readCarryForward(const std::filesystem::path& xml,
             if (!v)
                 return makeError("Unexpected XML format - TOTAL_SCORE " + std::string(total.text().get()));
             sum += *v;
+            if (!std::isfinite(sum) || std::fabs(sum) > kMaxAdjustment)
+                return makeError("Unexpected XML format - TOTAL_SCORE " + std::string(total.text().get()) +
+                                 " is out of range");
         }
         out[static_cast<int>(pair)] = sum;
     }

@@ -4,6 +4,7 @@
 #include "shell/text_format.h"
 
 #include "platform/files.h"
+#include "platform/record_file.h"
 #include "platform/paths.h"
 #include "version.h"
 
@@ -15,6 +16,8 @@ namespace dormica::shell {
 namespace {
 
 constexpr const char* kModule = "Startup";
+// The player database's record length (its layout lives with the players).
+constexpr std::size_t kPlayerRecordBytes = 297;
 
 // Runs one start-up step; a failure is reported with the standard error text and
 // the next step still runs.
@@ -178,6 +181,35 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
                 throw std::runtime_error("Cannot create the folder " + f.string());
     });
 
+    // A record file cut short (a copy that stopped early, a full disk) would lose
+    // the records after the cut without a word, and the next write could cover
+    // what is left of the last one: the scorer is told, and the file as found is
+    // kept in the backups folder before anything writes to it.
+    step(state, ui, "data file lengths", [&] {
+        const std::pair<fs::path, std::size_t> files[] = {{state.eventsFile, kEventRecordSize},
+                                                          {state.playerDatabase, kPlayerRecordBytes}};
+        for (const auto& [path, length] : files) {
+            if (path.empty())
+                continue;
+            auto size = platform::RecordFile(path, length).byteLength();
+            if (!size || *size % length == 0)
+                continue;
+            const fs::path copy = fs::path(state.backupsFolder) /
+                                  (path.stem().string() + "-" + std::to_string(*size) + path.extension().string());
+            if (!platform::fileExists(copy)) {
+                auto bytes = platform::readFile(path);
+                if (!bytes)
+                    throw std::runtime_error(bytes.error().message);
+                if (auto w = platform::writeFileAtomic(copy, *bytes); !w)
+                    throw std::runtime_error(w.error().message);
+            }
+            ui.warn("The data file " + path.string() + " is " + std::to_string(*size) +
+                    " bytes long, which is not a whole number of " + std::to_string(length) +
+                    "-byte records: its last record has been cut short and what followed it is lost. "
+                    "The file as found has been copied to " + copy.string() + ".");
+        }
+    });
+
     // 12. XML folder, movement libraries, table-terminal log.
     state.xmlFolder = withSeparator(
         settings.get(kGroupKX, "XMLFolder", "InitDirX", (state.dataFolder / "P2P").string()));
@@ -191,6 +223,13 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
     // The SBU event list, when a usable downloaded file is present.
     step(state, ui, "SBU event list",
          [&] { readSbuEvents(state.eventCodes, state.sharedDataFolder / "EventsSBU.csv"); });
+
+    // Settings files that could not be read in full: the defaults stand in for
+    // what was lost, and the scorer is told which file and line.
+    (void)settings.read(kGroupKX, "", "");
+    (void)settings.read(kGroupRWT, "", "");
+    for (const auto& problem : settings.takeReadProblems())
+        ui.warn(problem);
     return true;
 }
 

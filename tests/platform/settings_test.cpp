@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <sys/stat.h>
 
 using namespace dormica;
@@ -68,4 +71,90 @@ TEST(Settings, FlagsReadTolerantly)
     EXPECT_EQ(s.getInt("KX", "S", "N", 0), -1);
     s.write("KX", "S", "N", "999");
     EXPECT_EQ(s.getIntInRange("KX", "S", "N", 5, 0, 255), 5);
+}
+
+namespace {
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ostringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+// Sibling programs write plain Windows paths: only the escapes this program
+// writes are undone, and every other backslash stays where it is.
+TEST(Settings, BackslashesWithoutAKnownEscapeAreKept)
+{
+    const struct {
+        const char* stored;
+        const char* value;
+    } cases[] = {
+        {R"(C:\xml\Results)", R"(C:\xml\Results)"},
+        {R"(C:\xfer)", R"(C:\xfer)"},
+        {R"(C:\x5D\x3D)", R"(C:\x5D\x3D)"},
+        {R"(D:\)", R"(D:\)"},
+        {R"(a\\b)", R"(a\b)"},
+        {R"(one\r\ntwo)", "one\r\ntwo"},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        writeText(dir / "KX.ini", std::string("[XMLFolder]\nInitDirX=") + c.stored + "\n");
+        IniSettingsStore s(dir.path());
+        EXPECT_EQ(s.get("KX", "XMLFolder", "InitDirX", "?"), c.value) << c.stored;
+        EXPECT_TRUE(s.takeReadProblems().empty()) << c.stored;
+        // Written by this program, the value reads back the same.
+        s.write("KX", "XMLFolder", "InitDirX", c.value);
+        IniSettingsStore again(dir.path());
+        EXPECT_EQ(again.get("KX", "XMLFolder", "InitDirX", "?"), c.value) << c.stored;
+    }
+}
+
+// A file another program or the user wrote may hold lines this program cannot
+// read: each file is reported with its first such line, what could be read is
+// used, and the lines survive the next save untouched.
+TEST(Settings, UnreadableLinesAreReportedAndKept)
+{
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"[\\xZZ", 1},
+        {"[Printer]\nHTMRow=#000000\n[\\xZZ\nHTMRow=#111111\n", 3},
+        {"HTMRow=#222222\n[Printer]\nHTMRow=#000000\n", 1},
+        {"[Printer]\nHTMRow=#000000\nno equals sign\n", 3},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        writeText(dir / "RWT.ini", c.text);
+        {
+            IniSettingsStore s(dir.path());
+            const std::string row = s.get("RWT", "Printer", "HTMRow", "#FFFFFF");
+            EXPECT_TRUE(row == "#000000" || row == "#FFFFFF") << c.text;
+            const auto problems = s.takeReadProblems();
+            ASSERT_EQ(problems.size(), 1u) << c.text;
+            EXPECT_NE(problems[0].find((dir / "RWT.ini").string()), std::string::npos) << problems[0];
+            EXPECT_NE(problems[0].find("at line " + std::to_string(c.line) + ":"), std::string::npos) << problems[0];
+            EXPECT_TRUE(s.takeReadProblems().empty());
+            s.write("RWT", "Printer", "HTMCol", "#123456");
+        }
+        const std::string saved = readText(dir / "RWT.ini");
+        std::istringstream original(c.text);
+        for (std::string line; std::getline(original, line);) {
+            if (line == "[Printer]" || line == "HTMRow=#000000")
+                continue;
+            EXPECT_NE(saved.find(line + "\n"), std::string::npos) << "lost: " << line << "\nsaved:\n" << saved;
+        }
+        IniSettingsStore again(dir.path());
+        EXPECT_EQ(again.get("RWT", "Printer", "HTMCol", ""), "#123456");
+        EXPECT_EQ(again.takeReadProblems().size(), 1u) << saved;
+    }
 }

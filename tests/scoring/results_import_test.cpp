@@ -5,6 +5,7 @@
 #include "scoring/results_import.h"
 #include "scoring/score_tables.h"
 #include "support/temp_folder.h"
+#include "import_section.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,9 @@
 
 using namespace dormica;
 using namespace dormica::scoring;
+using test::mitchell;
 
 namespace {
-
-// A three-table Mitchell: EW pairs 4..6 are shown as 11..13 (EW offset 7).
-shell::EventRecord mitchell(int slot = 1)
-{
-    auto rec = shell::newEventRecord(slot, shell::NewEventDefaults{});
-    rec.recordNo = static_cast<std::int16_t>(slot);
-    rec.eventType = 1;
-    rec.numTables = 3;
-    rec.numPairs = 6;
-    rec.ewAdd = 7;
-    rec.highBoard = 6;
-    for (int b : {1, 5}) {
-        rec.boardPlays[b] = 3;
-        for (int l = 1; l <= 3; ++l) {
-            auto& line = rec.line(b, l);
-            line.nsPair = static_cast<std::uint8_t>(l);
-            line.ewPair = static_cast<std::uint8_t>(3 + (b == 1 ? l : l % 3 + 1));
-            line.score = kNoResult;
-        }
-    }
-    return rec;
-}
 
 const char* const kGood =
     "board,ns,ew,contract,declarer,lead,result,score\r\n"
@@ -81,6 +61,10 @@ TEST(ResultsImport, RefusesTheWholeFileForOneBadLine)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"1,1,12,3NT,N,,=,", "pairs NS 1 and EW 12 do not play board 1"},
+        // Numbers far outside any pair number are refused before any arithmetic.
+        {"1,1,2147483600,3NT,N,,=,", "pairs NS 1 and EW 2147483600 do not play board 1"},
+        {"1,-2147483648,11,3NT,N,,=,", "do not play board 1"},
+        {"1,1,99999999999999999999,3NT,N,,=,", "are not numbers"},
         {"1,1,11,3NT,N,,=,\n1,1,12,3NT,N,,=,", "pair 1 is on board 1 twice"},
         {"1,1,11,,,,,620", "Illegal Score 620 on board 1 (Love All)"},
         {"1,1,11,,,,,425", "score 425 is not a multiple of 10"},

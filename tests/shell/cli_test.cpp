@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -96,4 +99,72 @@ TEST(Cli, RankAfterAMovementAndResults)
     const auto howell = run(dir, "rank 2 --csv").out;
     EXPECT_EQ(howell.substr(howell.find('\n') + 1, howell.find('\n', howell.find('\n') + 1) - howell.find('\n')),
               "1=,1,,0.00,0.00,,\n");
+}
+
+// A settings file the program cannot read in full does not stop it: the file and
+// line are named, the defaults stand in, and the sibling's plain path is kept.
+TEST(Cli, StartsWithAnUnreadableSettingsFile)
+{
+    dormica::test::TempFolder dir;
+    std::filesystem::create_directories(dir / "cfg");
+    std::ofstream(dir / "cfg" / "KX.ini", std::ios::binary) << "[XMLFolder]\nInitDirX=C:\\xml\\Results\n[\\xZZ";
+    const auto r = run(dir, "info");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("KX.ini cannot be read at line 3"), std::string::npos) << r.err;
+}
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ostringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+// An events file cut short inside a record is reported when it is opened, and the
+// file as found is kept in the backups folder before anything writes to it.
+TEST(Cli, EventsFileCutShortIsReportedAndKept)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club C --name One --date 08/12/2026").status, 0);
+    ASSERT_EQ(run(dir, "event create --club C --name Two --date 08/12/2026").status, 0);
+    const auto events = dir / "data" / "KXEvents.dat";
+    std::filesystem::resize_file(events, 32767 + 20000);
+    const std::string cut = fileText(events);
+
+    const auto listed = run(dir, "events list");
+    EXPECT_NE(listed.err.find("is 52767 bytes long, which is not a whole number of 32767-byte records"),
+              std::string::npos)
+        << listed.err;
+    const auto copy = dir / "data" / "Backups" / "KXEvents-52767.dat";
+    EXPECT_NE(listed.err.find(copy.string()), std::string::npos) << listed.err;
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(fileText(copy), cut);
+
+    // The next create writes over what is left of record 2: the copy keeps it.
+    EXPECT_EQ(run(dir, "event create --club C --name Three --date 08/12/2026").out, "2\n");
+    EXPECT_EQ(fileText(copy), cut);
+}
+
+// A save onto a full disk (here the file-size limit) fails with a message, and
+// the events file keeps its old length: no half-written record at its end.
+TEST(Cli, CreateOnAFullDiskLeavesTheEventsFileAsItWas)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club C --name One --date 08/12/2026").status, 0);
+    const auto events = dir / "data" / "KXEvents.dat";
+    const std::string before = fileText(events);
+    // 40 blocks of 1024 bytes: the journal of one record fits, a second record does not.
+    const std::string cmd = "trap '' XFSZ; ulimit -f 40; exec '" + std::string(DORMICA_CLI) + "' --data '" +
+                            (dir / "data").string() + "' --config '" + (dir / "cfg").string() +
+                            "' event create --club C --name Two --date 08/12/2026 >/dev/null 2>'" +
+                            (dir / "err.txt").string() + "'";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    const std::string err = fileText(dir / "err.txt");
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+    EXPECT_EQ(fileText(events), before);
+    EXPECT_EQ(run(dir, "events list").out.find("Damaged"), std::string::npos);
 }

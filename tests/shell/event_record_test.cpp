@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace dormica;
@@ -159,6 +160,9 @@ TEST(EventRecord, ValidateRefusesDamagedRecords)
         {"kind", [](EventRecord& r) { r.eventType = 7; }, "EventType is 7"},
         {"sessions", [](EventRecord& r) { r.highSessNo = 49; }, "HighSessNo is 49"},
         {"weighted", [](EventRecord& r) { r.splitScores[2].inUse = -1; r.splitScores[2].board = 0; }, "weighted"},
+        {"NaN adjustment", [](EventRecord& r) { r.adjust[3] = std::nanf(""); }, "Adjust(3) is nan"},
+        {"infinite carry", [](EventRecord& r) { r.carry[60] = -HUGE_VALF; }, "Carry(60) is -inf"},
+        {"large adjustment", [](EventRecord& r) { r.adjust[1] = 40000.0f; }, "Adjust(1) is 40000 (-32768..32768)"},
     };
     for (const auto& c : cases) {
         auto r = good();

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "save_kill.h"
 
 #include <gtest/gtest.h>
 
@@ -335,4 +336,14 @@ TEST(ExitBackup, FirstExitBacksUpSecondDoesNotFailedKeepsTheDate)
     // The date is also read in dd/mm/yyyy.
     settings.write("KX", "MainMenu", "BackupDate", "01/12/2026");
     EXPECT_EQ(lastBackupDate(settings, today), (Date{2026, 12, 1}));
+}
+
+// A few kills at random moments while an event is saved and deleted; the tool
+// dormica-save-kill runs the same check hundreds of times.
+TEST(EventStore, SavesSurviveAKillAtAnyMoment)
+{
+    test::TempFolder dir;
+    const auto outcome = tools::runSaveKills(dir.path(), 6, 2026);
+    EXPECT_EQ(outcome.iterations, 6);
+    EXPECT_EQ(outcome.faults, 0) << outcome.firstFault;
 }

@@ -64,6 +64,9 @@ TEST(PairProperties, BadEntriesChangeNothing)
     EXPECT_EQ(saved.error().message, "abc is a Non-Numeric Entry");
     EXPECT_EQ(r, before);
     EXPECT_EQ(validEntry("40000"), "40000 is an Invalid Adjust");
+    EXPECT_EQ(validEntry("nan"), "nan is a Non-Numeric Entry");
+    EXPECT_EQ(validEntry("-inf"), "-inf is a Non-Numeric Entry");
+    EXPECT_EQ(validEntry("1" + std::string(400, '0')), "1" + std::string(400, '0') + " is a Non-Numeric Entry");
     EXPECT_EQ(validEntry(""), "");
     // Later sessions of a multi-session event: only the adjustment and missing flag.
     rows[2].carry = "abc";
@@ -87,7 +90,7 @@ TEST(PairProperties, CarryForwardFromXml)
     EXPECT_DOUBLE_EQ(values->at(2), 13.5);
     EXPECT_DOUBLE_EQ(values->at(5), -2);
 
-    const std::pair<const char*, const char*> bad[] = {
+    const std::pair<std::string, const char*> bad[] = {
         {"<R><PARTICIPANTS/></R>", "Unexpected XML format - PARTICIPANTS has no child nodes"},
         {"<R><PARTICIPANTS><PAIR><TOTAL_SCORE>1</TOTAL_SCORE></PAIR></PARTICIPANTS></R>",
          "Unexpected XML format - PAIR without PAIR_NUMBER"},
@@ -96,6 +99,12 @@ TEST(PairProperties, CarryForwardFromXml)
         {"<R><PARTICIPANTS><PAIR><PAIR_NUMBER>9</PAIR_NUMBER></PAIR></PARTICIPANTS></R>", "Pair Number 9 too large"},
         {"<R><PARTICIPANTS><PAIR><PAIR_NUMBER>1</PAIR_NUMBER><TOTAL_SCORE>x</TOTAL_SCORE></PAIR></PARTICIPANTS></R>",
          "Unexpected XML format - TOTAL_SCORE x"},
+        {"<R><PARTICIPANTS><PAIR><PAIR_NUMBER>1</PAIR_NUMBER><TOTAL_SCORE>30000</TOTAL_SCORE>"
+         "<TOTAL_SCORE>30000</TOTAL_SCORE></PAIR></PARTICIPANTS></R>",
+         "Unexpected XML format - TOTAL_SCORE 30000 is out of range"},
+        {"<R><PARTICIPANTS><PAIR><PAIR_NUMBER>1</PAIR_NUMBER><TOTAL_SCORE>1" + std::string(308, '0') +
+             "</TOTAL_SCORE></PAIR></PARTICIPANTS></R>",
+         "Unexpected XML format - TOTAL_SCORE 1000"},
         {"<R><PARTICIPANTS>", "XML File Load failed"},
         {"<!DOCTYPE R [<!ENTITY e \"1\">]><R><PARTICIPANTS><PAIR><PAIR_NUMBER>&e;</PAIR_NUMBER></PAIR>"
          "</PARTICIPANTS></R>",

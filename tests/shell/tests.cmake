@@ -1,4 +1,5 @@
 list(APPEND DORMICA_CORE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/bad_input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp1252_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_record_test.cpp
