@@ -48,8 +48,12 @@ std::int64_t roundAboutPivotUnits(std::int64_t num, std::int64_t den, std::int64
     return -floorDiv(-2 * num + den, 2 * den);
 }
 
+// units / scale as a Single, by way of their double quotient. A whole quotient
+// (most results) is the same number without a floating division.
 float unitsToFloat(std::int64_t units, std::int64_t scale = kUnits)
 {
+    if (scale == kUnits ? units % kUnits == 0 : units % scale == 0)
+        return static_cast<float>(scale == kUnits ? units / kUnits : units / scale);
     return static_cast<float>(static_cast<double>(units) / static_cast<double>(scale));
 }
 
@@ -96,7 +100,18 @@ long long roundHundredthsAway(long long hundredths)
 struct BoardScorer::Scratch {
     std::vector<std::int32_t> weightAt = std::vector<std::int32_t>(kScoreSpan, 0);
     std::vector<std::int16_t> entryAt = std::vector<std::int16_t>(kScoreSpan, -1);
-    std::vector<int> touched;
+    // The scores whose weightAt cell is set, the first `tallied` of them.
+    std::vector<int> touched = std::vector<int>(kScoreSpan, 0);
+    int tallied = 0;
+
+    std::int32_t* weightOf() { return weightAt.data() + kMaxBridgeScore; }  // indexed by score
+    // Drops a tally that will not be used, leaving the arrays clean.
+    void clearTally()
+    {
+        for (int i = 0; i < tallied; ++i)
+            weightOf()[touched[static_cast<std::size_t>(i)]] = 0;
+        tallied = 0;
+    }
 };
 
 void BoardScorer::Group::reset()
@@ -125,7 +140,7 @@ BoardScorer::BoardScorer(const EventView& view, int session)
                 sec.plays[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(boardPlays(*c.record, b));
             m_sections.push_back(sec);
         }
-    m_lines.reserve(m_comps.size() * shell::kMaxLines);
+    m_lines.resize(m_comps.size() * shell::kMaxLines);
     countMaxResults(view);
 }
 
@@ -166,54 +181,80 @@ int BoardScorer::neubergTop() const
 
 void BoardScorer::gather(int board, BoardResult& out)
 {
-    m_lines.clear();
-    m_results = m_fouled = m_mainLines = m_weightedLines = m_artificial = 0;
-    m_sidesDiffer = false;
+    // Counters are kept in locals and the line list written through a pointer,
+    // so that the stores into `out` cannot be taken to change them.
+    int results = 0, fouled = 0, mainLines = 0, weightedLines = 0, artificial = 0;
+    bool sidesDiffer = false;
     const bool matchpoints = isMatchpoints(m_method);
+    // Bridge lines are tallied for the main group as they are read; a board that
+    // turns out to need other groups first drops the tally (scorePasses).
+    std::int32_t* weightAt = m_scratch->weightOf();
+    int* touched = m_scratch->touched.data();
+    int tallied = 0;
+    LineRef* next = m_lines.data();
     const auto b = static_cast<std::size_t>(board - 1);
-    for (int ci = 0; ci < static_cast<int>(m_comps.size()); ++ci) {
+    const int comps = static_cast<int>(m_comps.size());
+    for (int ci = 0; ci < comps; ++ci) {
         const Section& sec = m_sections[static_cast<std::size_t>(ci)];
         const auto& traveller = sec.travellers[b].lines.items;
         auto& lines = out.components[static_cast<std::size_t>(ci)];
         const int plays = sec.plays[b];
+        // Every line of the section is written: lines 1..plays here, the rest
+        // with nothing.
+        lines.lines[0] = LineResult{};
+        std::fill(lines.lines.begin() + plays + 1, lines.lines.end(), LineResult{});
+        int entered = 0;
         for (int l = 1; l <= plays; ++l) {
             const int score = traveller[static_cast<std::size_t>(l)].score;
             const ScoreKind kind = scoreKind(score);
             LineResult& lr = lines.lines[static_cast<std::size_t>(l)];
-            lr.kind = kind;
-            if (kind == ScoreKind::NoResult || kind == ScoreKind::Unknown)
+            const bool holds = kind != ScoreKind::NoResult && kind != ScoreKind::Unknown;
+            // Only matchpoints know fouled boards; the other methods ignore a fouled
+            // line, and it does not count in the totals either.
+            lr = LineResult{0.0f, 0.0f, kind, holds && (kind != ScoreKind::Fouled || matchpoints)};
+            if (!holds)
                 continue;
-            ++lines.entered;
-            ++m_results;
-            lr.counts = true;
+            ++entered;
             switch (kind) {
-            case ScoreKind::Bridge:
-                ++m_mainLines;
+            case ScoreKind::Bridge: {
+                ++mainLines;
+                std::int32_t& cell = weightAt[score];
+                if (cell == 0)
+                    touched[tallied++] = score;
+                cell += 100;
                 break;
+            }
             case ScoreKind::Weighted:
-                ++m_mainLines;
-                ++m_weightedLines;
+                ++mainLines;
+                ++weightedLines;
                 for (const auto& part : sec.splits[score - kWeightedBase - 1].parts)
                     if (part.pct > 0 && partSide(part.side) != PartSide::Both)
-                        m_sidesDiffer = true;
+                        sidesDiffer = true;
                 break;
             case ScoreKind::Artificial:
-                ++m_artificial;
+                ++artificial;
                 break;
             case ScoreKind::Fouled:
-                // Only matchpoints know fouled boards; the other methods ignore the
-                // line, and it does not count in the totals either.
                 if (matchpoints)
-                    ++m_fouled;
-                else
-                    lr.counts = false;
+                    ++fouled;
                 break;
             default:
                 break;
             }
-            m_lines.push_back({ci, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(l), kind});
+            *next++ = {ci, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(l), kind};
         }
+        lines.entered = entered;
+        results += entered;
     }
+    m_lineCount = static_cast<int>(next - m_lines.data());
+    m_scratch->tallied = tallied;
+    m_bridgeTallied = true;
+    m_results = results;
+    m_fouled = fouled;
+    m_mainLines = mainLines;
+    m_weightedLines = weightedLines;
+    m_artificial = artificial;
+    m_sidesDiffer = sidesDiffer;
 }
 
 // A part of a weighted set counts in a pass when it has a share and is for the
@@ -235,45 +276,57 @@ const shell::SplitScore& BoardScorer::weightedSet(const LineRef& l) const
 void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
 {
     g.reset();
+    std::int32_t* weightAt = m_scratch->weightOf();
+    int* touched = m_scratch->touched.data();
+    int tallied = m_scratch->tallied;
     // A line's score is a bridge score by its kind (a fouled one once the offset is
     // back); a weighted part's score is whatever the set holds and is checked.
-    auto add = [this](int score, std::int32_t weight) {
-        auto& cell = m_scratch->weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
+    auto add = [&](int score, std::int32_t weight) {
+        std::int32_t& cell = weightAt[score];
         if (cell == 0)
-            m_scratch->touched.push_back(score);
+            touched[tallied++] = score;
         cell += weight;
     };
-    for (const auto& l : m_lines) {
-        if (kind == ScoreKind::Fouled) {
-            if (l.kind == ScoreKind::Fouled) {
-                add(l.score + kFoulOffset, 100);
-                ++g.lines;
+    int lines = 0;
+    if (m_bridgeTallied) {
+        // The bridge lines, tallied as they were read, are the whole group.
+        lines = m_mainLines;
+        m_bridgeTallied = false;
+    } else {
+        for (const LineRef& l : boardLines()) {
+            if (kind == ScoreKind::Fouled) {
+                if (l.kind == ScoreKind::Fouled) {
+                    add(l.score + kFoulOffset, 100);
+                    ++lines;
+                }
+                continue;
             }
-            continue;
-        }
-        if (l.kind == ScoreKind::Bridge) {
-            add(l.score, 100);
-            ++g.lines;
-        } else if (l.kind == ScoreKind::Weighted) {
-            ++g.lines;
-            for (const auto& part : weightedSet(l).parts) {
-                // A part holding no bridge score is left out.
-                if (partOnSide(part, side) && part.score >= -kMaxBridgeScore && part.score <= kMaxBridgeScore)
-                    add(part.score, part.pct);
+            if (l.kind == ScoreKind::Bridge) {
+                add(l.score, 100);
+                ++lines;
+            } else if (l.kind == ScoreKind::Weighted) {
+                ++lines;
+                for (const auto& part : weightedSet(l).parts) {
+                    // A part holding no bridge score is left out.
+                    if (partOnSide(part, side) && part.score >= -kMaxBridgeScore && part.score <= kMaxBridgeScore)
+                        add(part.score, part.pct);
+                }
             }
         }
     }
-    auto& touched = m_scratch->touched;
-    std::sort(touched.begin(), touched.end(), std::greater<>());
-    g.entries.clear();
-    g.total = 0;
-    for (int score : touched) {
-        auto& cell = m_scratch->weightAt[static_cast<std::size_t>(score + kMaxBridgeScore)];
-        g.entries.push_back({score, cell});
-        g.total += cell;
+    g.lines = lines;
+    std::sort(touched, touched + tallied, std::greater<>());
+    g.entries.resize(static_cast<std::size_t>(tallied));
+    std::int64_t total = 0;
+    for (int i = 0; i < tallied; ++i) {
+        const int score = touched[i];
+        std::int32_t& cell = weightAt[score];
+        g.entries[static_cast<std::size_t>(i)] = {score, cell};
+        total += cell;
         cell = 0;
     }
-    touched.clear();
+    g.total = total;
+    m_scratch->tallied = 0;
 }
 
 void BoardScorer::indexGroup(const Group& g)
@@ -369,18 +422,23 @@ bool BoardScorer::formFreqTable(Group& g, int board, bool fouledGroup, Side side
         }
     }
 
+    // Butler and aggregate write their IMP columns over the matchpoint ones once
+    // the datum is known; a table that fills up first keeps the matchpoint ones.
+    const bool mpColumns =
+        matchpoints || (!isCrossImps(m_method) && static_cast<std::size_t>(g.firstEntry) + count > kMaxFreqEntries);
     for (std::size_t k = 0; k < count; ++k) {
         if (out.freqTable.size() >= static_cast<std::size_t>(kMaxFreqEntries))
             return false;
         FreqEntry e;
         e.score = fouledGroup ? g.entries[k].score - kFoulOffset : g.entries[k].score;
-        e.rawFreq = static_cast<float>(static_cast<double>(g.entries[k].weight) / 100.0);
+        e.rawFreq = unitsToFloat(g.entries[k].weight, 100);
         e.freq = unitsPerWeight != 0 ? unitsToFloat(g.entries[k].weight * unitsPerWeight)
                                      : frequency4(g.entries[k].weight * K, 100 * D);
-        const std::int64_t ns = g.tableNS[k];
-        e.nsResult = unitsToFloat(ns, us ? 2 * kUnits : kUnits);
-        e.ewResult = unitsToFloat(h * kUnits - ns, us ? 2 * kUnits : kUnits);
-        if (isCrossImps(m_method)) {
+        if (mpColumns) {
+            const std::int64_t ns = g.tableNS[k];
+            e.nsResult = unitsToFloat(ns, us ? 2 * kUnits : kUnits);
+            e.ewResult = unitsToFloat(h * kUnits - ns, us ? 2 * kUnits : kUnits);
+        } else if (isCrossImps(m_method)) {
             e.nsResult = g.rounded[k];
             e.ewResult = -e.nsResult;
         }
@@ -483,64 +541,76 @@ double BoardScorer::lineValue(const Group& g, int k, bool ns) const
     return 0;
 }
 
+// A weighted line: over its parts of the pass's side, the parts' values weighed
+// by their shares.
+void BoardScorer::assignWeighted(const Group& g, const LineRef& l, Side side, LineResult& lr) const
+{
+    double sumNS = 0, sumEW = 0;
+    long long impsNS = 0, impsEW = 0;  // hundredths
+    for (const auto& part : weightedSet(l).parts) {
+        const int k = entryOf(part.score);
+        if (!partOnSide(part, side) || k < 0)
+            continue;
+        const double p = part.pct / 100.0;
+        if (isMatchpoints(m_method) || isCrossImps(m_method)) {
+            sumNS += lineValue(g, k, true) * p;
+            sumEW += lineValue(g, k, false) * p;
+        } else if (isButler(m_method)) {
+            impsNS += part.pct * imps(part.score - m_datumNS);
+            impsEW += part.pct * imps(-part.score - m_datumEW);
+        } else {
+            sumNS += part.score * p;
+            sumEW -= part.score * p;
+        }
+    }
+    if (isButler(m_method)) {
+        sumNS = static_cast<double>(roundHundredthsAway(impsNS));
+        sumEW = static_cast<double>(roundHundredthsAway(impsEW));
+    } else if (m_method != Method::Aggregate) {
+        sumNS = shell::roundDecimals(sumNS, 4);
+        sumEW = shell::roundDecimals(sumEW, 4);
+    }
+    if (side != Side::EW)
+        lr.ns = static_cast<float>(sumNS);
+    if (side != Side::NS)
+        lr.ew = static_cast<float>(sumEW);
+}
+
 void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out)
 {
     indexGroup(g);
     const bool setNS = side != Side::EW;
     const bool setEW = side != Side::NS;
-    for (const auto& l : m_lines) {
-        LineResult& lr = out.components[static_cast<std::size_t>(l.comp)].lines[static_cast<std::size_t>(l.line)];
-        const bool fouled = kind == ScoreKind::Fouled;
+    const bool fouled = kind == ScoreKind::Fouled;
+    // Read once, so that the stores into the line results cannot be taken to
+    // change them.
+    ComponentLines* comps = out.components.data();
+    const std::int16_t* entryAt = m_scratch->entryAt.data() + kMaxBridgeScore;  // indexed by score
+    const float* lineNS = g.lineNS.data();
+    const float* lineEW = g.lineEW.data();
+    for (const LineRef& l : boardLines()) {
         if (fouled ? l.kind != ScoreKind::Fouled : l.kind != ScoreKind::Bridge && l.kind != ScoreKind::Weighted)
             continue;
+        LineResult& lr = comps[l.comp].lines[l.line];
         if (l.kind == ScoreKind::Weighted) {
-            const auto& set = weightedSet(l);
-            double sumNS = 0, sumEW = 0;
-            long long impsNS = 0, impsEW = 0;  // hundredths
-            for (const auto& part : set.parts) {
-                const int k = entryOf(part.score);
-                if (!partOnSide(part, side) || k < 0)
-                    continue;
-                const double p = part.pct / 100.0;
-                if (isMatchpoints(m_method) || isCrossImps(m_method)) {
-                    sumNS += lineValue(g, k, true) * p;
-                    sumEW += lineValue(g, k, false) * p;
-                } else if (isButler(m_method)) {
-                    impsNS += part.pct * imps(part.score - m_datumNS);
-                    impsEW += part.pct * imps(-part.score - m_datumEW);
-                } else {
-                    sumNS += part.score * p;
-                    sumEW -= part.score * p;
-                }
-            }
-            if (isButler(m_method)) {
-                sumNS = static_cast<double>(roundHundredthsAway(impsNS));
-                sumEW = static_cast<double>(roundHundredthsAway(impsEW));
-            } else if (m_method != Method::Aggregate) {
-                sumNS = shell::roundDecimals(sumNS, 4);
-                sumEW = shell::roundDecimals(sumEW, 4);
-            }
-            if (setNS)
-                lr.ns = static_cast<float>(sumNS);
-            if (setEW)
-                lr.ew = static_cast<float>(sumEW);
+            assignWeighted(g, l, side, lr);
             continue;
         }
         // The line's own score is a bridge score (its kind says so), and its group
         // holds it.
-        const int k = m_scratch->entryAt[static_cast<std::size_t>((fouled ? l.score + kFoulOffset : l.score) + kMaxBridgeScore)];
+        const int k = entryAt[fouled ? l.score + kFoulOffset : l.score];
         assert(k >= 0);
         if (setNS)
-            lr.ns = g.lineNS[static_cast<std::size_t>(k)];
+            lr.ns = lineNS[k];
         if (setEW)
-            lr.ew = g.lineEW[static_cast<std::size_t>(k)];
+            lr.ew = lineEW[k];
     }
     unindexGroup(g);
 }
 
 void BoardScorer::assignArtificial(int board, BoardResult& out)
 {
-    for (const auto& l : m_lines) {
+    for (const auto& l : boardLines()) {
         if (l.kind != ScoreKind::Artificial)
             continue;
         const int aa = artificialNS(l.score), bb = artificialEW(l.score);
@@ -602,10 +672,12 @@ void BoardScorer::setMatchPoints(int board, BoardResult& out)
     for (std::size_t i = 0; i < m_comps.size(); ++i) {
         out.components[i].slot = m_comps[i].slot;
         out.components[i].entered = 0;
-        out.components[i].lines.fill(LineResult{});
     }
-    if (board < 1 || board > shell::kMaxBoards)
+    if (board < 1 || board > shell::kMaxBoards) {
+        for (auto& c : out.components)
+            c.lines.fill(LineResult{});
         return;
+    }
 
     gather(board, out);
     if (m_simple)
@@ -618,7 +690,7 @@ void BoardScorer::setMatchPoints(int board, BoardResult& out)
     out.top = m_top;
     out.artificialCount = m_artificial;
 
-    const bool played = !m_lines.empty() || (m_event->fixedDatum != 0 && (isButler(m_method) || m_method == Method::Aggregate));
+    const bool played = m_lineCount > 0 || (m_event->fixedDatum != 0 && (isButler(m_method) || m_method == Method::Aggregate));
     if (played && !scorePasses(board, out))
         out.tooManyFrequencies = true;
     out.datumNS = m_datumNS;
@@ -628,6 +700,12 @@ void BoardScorer::setMatchPoints(int board, BoardResult& out)
 bool BoardScorer::scorePasses(int board, BoardResult& out)
 {
     Group& g = m_group;
+    if (m_fouled > 0 || m_weightedLines > 0) {
+        // The tally of bridge lines is the main group only when it is the first and
+        // only group.
+        m_scratch->clearTally();
+        m_bridgeTallied = false;
+    }
     if (m_fouled > 0) {
         buildGroup(g, ScoreKind::Fouled, Side::Both);
         if (!formFreqTable(g, board, true, Side::Both, out))

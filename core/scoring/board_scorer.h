@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dormica::scoring {
@@ -85,6 +86,7 @@ private:
     bool scorePasses(int board, BoardResult& out);
     static bool partOnSide(const shell::SplitPart& part, Side side);
     const shell::SplitScore& weightedSet(const LineRef& l) const;
+    std::span<const LineRef> boardLines() const { return {m_lines.data(), static_cast<std::size_t>(m_lineCount)}; }
     void buildGroup(Group& g, ScoreKind kind, Side side);
     bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
     int entryOf(int score) const;
@@ -95,6 +97,7 @@ private:
     std::int64_t nsUnits(const Group& g, int k) const;
     void entryLineResults(Group& g, const FreqEntry* rows) const;
     double lineValue(const Group& g, int k, bool ns) const;
+    void assignWeighted(const Group& g, const LineRef& l, Side side, LineResult& lr) const;
     void assignLines(const Group& g, ScoreKind kind, Side side, BoardResult& out);
     void assignArtificial(int board, BoardResult& out);
 
@@ -106,7 +109,9 @@ private:
     const shell::EventRecord* m_event;
 
     // Per board.
-    std::vector<LineRef> m_lines;
+    std::vector<LineRef> m_lines;  // room for every line; the board's first m_lineCount
+    int m_lineCount = 0;
+    bool m_bridgeTallied = false;  // the scratch holds the board's bridge lines, weighed
     int m_results = 0;      // r: lines with a result of any kind
     int m_fouled = 0;       // f
     int m_mainLines = 0;    // n: bridge and weighted lines
