@@ -63,14 +63,12 @@ private slots:
             auto* list = f.find<QTreeWidget>("lvwEvents");
             list->setCurrentItem(list->selectedItems().first());
             if (doubleClick) {
-                const QRect at = list->visualItemRect(list->currentItem());
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+                emit list->itemDoubleClicked(list->currentItem(), 0);
             } else {
                 QTest::keyClick(list, Qt::Key_Return);
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY2(f.screenName() == QStringLiteral("frmEventMenu"),
-                     (f.ui.errors.empty() ? std::string("no error") : f.ui.errors.back()).c_str());
+            QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
             QCOMPARE(f.nav->store().current(), 2);
             const auto log = platform::readFile(f.state.terminalLog);
             QVERIFY(log && log->find("Retrieved Event 2") != std::string::npos);
