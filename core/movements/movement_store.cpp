@@ -22,7 +22,7 @@ bool isMitchellType(int type) { return type == 1 || type == 2; }
 
 // In a Mitchell, EW pair n has index Tables + n. When the number of tables
 // changes, everything entered against a pair index moves with its pair; pairs
-// that no longer exist lose their entries.
+// that no longer exist lose their entries, and new pairs start as on a new event.
 void remapPairData(shell::EventRecord& rec, int oldTables, int newTables)
 {
     const shell::EventRecord old = rec;
@@ -49,7 +49,8 @@ void remapPairData(shell::EventRecord& rec, int oldTables, int newTables)
             rec.pairNames.at(p, 1).blank();
             rec.pairNames.at(p, 2).blank();
             rec.ngsExempt[p] = 0;
-            rec.stratLevel[p].blank();
+            // As on a new event: every pair starts at strat level "A".
+            rec.stratLevel[p].set("A");
         }
     }
 }

@@ -29,7 +29,15 @@ std::vector<std::string> csvFields(std::string_view text)
 {
     std::vector<std::string> fields;
     std::string cur;
-    bool quoted = false, any = false;
+    // A double quote opens a quoted field only as the field's first character
+    // (after spaces); anywhere else it is part of the name, as in O"Neil, so a
+    // stray quote cannot swallow the rest of the file.
+    bool quoted = false, fieldStarted = false;
+    auto endField = [&] {
+        fields.push_back(shell::trimSpaces(cur));
+        cur.clear();
+        fieldStarted = false;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
@@ -40,25 +48,28 @@ std::vector<std::string> csvFields(std::string_view text)
                 } else {
                     quoted = false;
                 }
+            } else if (c == '\r' || c == '\n') {
+                // No name holds a line end: a line break inside quotes is a space.
+                if (cur.empty() || cur.back() != ' ')
+                    cur += ' ';
             } else {
                 cur += c;
             }
             continue;
         }
-        if (c == '"') {
+        if (c == '"' && !fieldStarted) {
             quoted = true;
-            any = true;
+            fieldStarted = true;
         } else if (c == ',' || c == '\n') {
-            fields.push_back(shell::trimSpaces(cur));
-            cur.clear();
-            any = false;
+            endField();
         } else if (c != '\r') {
             cur += c;
-            any = true;
+            if (c != ' ')
+                fieldStarted = true;
         }
     }
-    if (any || !cur.empty())
-        fields.push_back(shell::trimSpaces(cur));
+    if (fieldStarted || !cur.empty())
+        endField();
     return fields;
 }
 
@@ -343,7 +354,11 @@ bool NamesEntry::clearNames()
 ImportOutcome NamesEntry::importNames(std::string_view csvText)
 {
     ImportOutcome out;
-    const auto fields = csvFields(csvText);
+    // Empty fields (a blank line, ",,") are no names: they never blank a cell.
+    std::vector<std::string> fields;
+    for (auto& f : csvFields(csvText))
+        if (!f.empty())
+            fields.push_back(std::move(f));
     std::vector<std::string> names;
     for (std::size_t i = 0; i < fields.size(); i += 2) {
         const std::string surname = i + 1 < fields.size() ? fields[i + 1] : std::string();
@@ -351,10 +366,11 @@ ImportOutcome NamesEntry::importNames(std::string_view csvText)
     }
     out.total = static_cast<int>(names.size());
     if (!readOnly()) {
+        // Cells of absent pairs are never stored, so they take no name.
         std::size_t next = 0;
         for (auto& row : m_rows)
             for (auto& c : row.cells)
-                if (next < names.size()) {
+                if (!c.missing && next < names.size()) {
                     c.text = names[next++];
                     colourCell(c);
                 }

@@ -85,7 +85,9 @@ public:
     bool duplicateName();
     // "Clear Names": every name cell blanked after the question.
     bool clearNames();
-    // "Import Names": the file's text, already read.
+    // "Import Names": the file's text, already read. Empty fields are skipped,
+    // absent pairs' cells are passed over, and `placed` counts the names put
+    // into cells (what OK will store).
     ImportOutcome importNames(std::string_view csvText);
     // Opens the "Update Player Details" dialog for a record and says how it ended.
     using RunUpdate = std::function<UpdateOutcome(std::int32_t pid)>;
@@ -146,8 +148,10 @@ private:
 // "All" or an empty letter), sorted by surname.
 Result<std::vector<PlayerRecord>> showNames(PlayerDatabase& database, std::string_view letter);
 
-// Comma- and newline-separated fields with CSV quoting: a quoted field may hold
-// commas, line ends and doubled quotes.
+// Comma- and newline-separated fields, trimmed. A double quote as a field's
+// first character opens a quoted field, which may hold commas and doubled
+// quotes; a line end inside it becomes a space, as no name holds one. A quote
+// anywhere else is part of the text (O"Neil). Empty fields are returned too.
 std::vector<std::string> csvFields(std::string_view text);
 
 } // namespace dormica::players

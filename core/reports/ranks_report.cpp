@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace dormica::reports {
 
@@ -63,6 +64,31 @@ int opponentInRound(const shell::EventRecord& r, int pair, int round)
             return ns;
     }
     return 0;
+}
+
+// Where each entrant sat in one session of a multi-session event: its section
+// and pair there, found through the pair map.
+struct SessionSeats {
+    std::vector<ReportSection> sections;
+    std::vector<std::pair<int, int>> seat;  // [overall] -> (section position, pair); (-1, 0) none
+    int rounds = 0;
+};
+
+SessionSeats seatsOf(const ReportEvent& ev, int session, int pairs)
+{
+    SessionSeats s;
+    s.sections = ev.sections(session);
+    s.seat.assign(at(pairs) + 1, {-1, 0});
+    for (std::size_t i = 0; i < s.sections.size(); ++i) {
+        const auto& sec = s.sections[i];
+        s.rounds = std::max<int>(s.rounds, sec.rec->numRounds);
+        for (int p = 1; p <= std::clamp<int>(sec.rec->numPairs, 0, shell::kMaxPairs); ++p) {
+            const int ov = ev.overallPair(sec, p);
+            if (ov >= 1 && ov <= pairs)
+                s.seat[at(ov)] = {static_cast<int>(i), p};
+        }
+    }
+    return s;
 }
 
 struct ListContext {
@@ -154,11 +180,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
             continue;
         const auto& r = *sec.rec;
         for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, shell::kMaxPairs); ++p) {
-            if (r.pairStatus[p] == 99)
-                continue;
-            if (group == 1 && p > r.numTables)
-                continue;
-            if (group == 2 && p <= r.numTables)
+            if (!inRankingGroup(sec, p, group))
                 continue;
             const int ov = c.ev.overallPair(sec, p);
             if (ov < 1 || ov > t.pairs || inList[at(ov)])
@@ -187,8 +209,11 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
         prizeCodes = std::move(result.codes);
     }
 
-    // Columns.
+    // Columns. The per-session totals and seats live as long as the columns
+    // that read them.
     std::vector<Column> cols;
+    std::vector<scoring::Totals> sessionTotals;
+    std::vector<SessionSeats> sessionSeats;
     cols.push_back({"Rank", false, false, false, [&rk](const Row& r) {
                         const std::string place = scoring::placeText(rk, r.overall);
                         const bool shared = !place.empty() && place.back() == '=';
@@ -200,7 +225,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
             width = std::max(width, sectionId(*r.sec, r.pair).size());
         const int W = static_cast<int>(width);
         cols.push_back({std::string(width - 7, ' ') + " Section", true, false, false,
-                        [W](const Row& r) { return " " + lj(sectionId(*r.sec, r.pair), W); }});
+                        [W, &w](const Row& r) { return " " + lj(w.typed(sectionId(*r.sec, r.pair)), W); }});
     } else {
         cols.push_back({" Pair", false, false, false, [](const Row& r) {
                             return " " + rj(std::to_string(shell::pairLabelOf(*r.sec->rec, r.pair)), 3) + " ";
@@ -208,21 +233,22 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     }
     if (std::any_of(selected.begin(), selected.end(),
                     [&t](const Row& r) { return !shell::trimSpaces(t.category[at(r.overall)]).empty(); }))
-        cols.push_back({" Caty", false, false, false,
-                        [&t](const Row& r) { return " " + lj(shell::trimSpaces(t.category[at(r.overall)]), 4); }});
+        cols.push_back({" Caty", false, false, false, [&t, &w](const Row& r) {
+                            return " " + lj(w.typed(shell::trimSpaces(t.category[at(r.overall)])), 4);
+                        }});
     if (c.ev.event().stratified != 0)
         cols.push_back({" St", false, false, false,
-                        [](const Row& r) { return " " + r.sec->rec->stratLevel[r.pair].raw() + " "; }});
+                        [&w](const Row& r) { return " " + w.typed(r.sec->rec->stratLevel[r.pair].raw()) + " "; }});
     const std::string label = group == 1 ? "NORTH/SOUTH" : group == 2 ? "EAST/WEST" : "OVERALL";
     const bool firstNames = o.firstNames;
     cols.push_back({std::string(29 - label.size(), ' ') + " Names [" + label + " RANKS]", true, true, false,
-                    [firstNames](const Row& r) {
+                    [firstNames, &w](const Row& r) {
                         std::string a = playerName(*r.sec, r.pair, 1), b = playerName(*r.sec, r.pair, 2);
                         if (firstNames) {
                             a = firstName(a);
                             b = firstName(b);
                         }
-                        return a + " & " + b;
+                        return w.typed(a + " & " + b);
                     }});
     if (o.sessionTotals && c.ev.multiSession() && c.session == 0)
         for (int s : c.ev.sessions()) {
@@ -249,6 +275,32 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
                                                             : std::string("    --");
                             }});
         }
+    } else if (imp && o.roundMatchScores && c.ev.multiSession() && c.session == 0) {
+        // All sessions: every round of every session, each scored in its own
+        // session, where the entrant sat then (Part 4.2, round scores).
+        for (int s : c.ev.sessions()) {
+            scoring::TotalsRequest one;
+            one.excludeAdjust = o.excAdjust;
+            one.lowSession = one.highSession = s;
+            sessionTotals.push_back(scoring::getTotals(c.ev.view(), c.ev.map(), one));
+            sessionSeats.push_back(seatsOf(c.ev, s, t.pairs));
+        }
+        for (std::size_t i = 0; i < sessionSeats.size(); ++i)
+            for (int k = 1; k <= sessionSeats[i].rounds; ++k)
+                cols.push_back({rj(std::to_string(k) + " R", 6), false, false, false,
+                                [&c, &sessionTotals, &sessionSeats, i, k](const Row& r) {
+                                    const auto& seats = sessionSeats[i];
+                                    const auto& ts = sessionTotals[i];
+                                    const auto [pos, pair] = seats.seat[at(r.overall)];
+                                    if (pos < 0)
+                                        return std::string("    --");
+                                    const auto& sec = seats.sections[at(pos)];
+                                    const int q = opponentInRound(*sec.rec, pair, k);
+                                    const int ov = q > 0 ? c.ev.overallPair(sec, q) : 0;
+                                    if (ov < 1 || ov > ts.pairs || !ts.met(ov, r.overall))
+                                        return std::string("    --");
+                                    return rj(oneDecimal(ts.against(ov, r.overall)), 6);
+                                }});
     } else if (imp && o.roundMatchScores) {
         int rounds = 0;
         for (const auto& r : selected)
@@ -396,7 +448,7 @@ void printRanks(ReportWriter& w, const ReportEvent& ev, const scoring::Totals& t
             w.putH2(h);
             w.endLine();
         } else {
-            w.line(h);
+            w.typedLine(h);
         }
         if (!ev.combination())
             infoText(w, ev, o);
@@ -405,14 +457,7 @@ void printRanks(ReportWriter& w, const ReportEvent& ev, const scoring::Totals& t
     local.section = section;
     ListContext c{ev, t, local, session, notes};
     const auto secs = ev.sections(ev.multiSession() ? std::max(session, 1) : 0);
-    const auto& e = ev.event();
-    const bool twoWinnerCombo = ev.combination() && e.twoWinners != 0;
-    if (!ev.combination() && e.kind() == shell::EventKind::TwoWinnerMitchell) {
-        printList(w, c, secs, 1);
-        if (o.linePrint)
-            w.putSoftBreak();
-        printList(w, c, secs, 2);
-    } else if (t.method == Method::Aggregate || twoWinnerCombo) {
+    if (ranksByDirection(ev)) {
         printList(w, c, secs, 1);
         if (o.linePrint)
             w.putSoftBreak();
@@ -423,6 +468,40 @@ void printRanks(ReportWriter& w, const ReportEvent& ev, const scoring::Totals& t
 }
 
 } // namespace
+
+bool ranksByDirection(const ReportEvent& ev)
+{
+    const auto& e = ev.event();
+    if (!ev.combination() && e.kind() == shell::EventKind::TwoWinnerMitchell)
+        return true;
+    return ev.view().method() == Method::Aggregate || (ev.combination() && e.twoWinners != 0);
+}
+
+bool inRankingGroup(const ReportSection& sec, int pair, int group)
+{
+    const auto& r = *sec.rec;
+    if (pair < 1 || pair > shell::kMaxPairs || r.pairStatus[pair] == 99)
+        return false;
+    return group == 3 || (group == 1) == (pair <= r.numTables);
+}
+
+std::vector<int> rankingGroups(const ReportEvent& ev)
+{
+    return ranksByDirection(ev) ? std::vector<int>{1, 2} : std::vector<int>{3};
+}
+
+std::function<bool(int)> rankingField(const ReportEvent& ev, const std::vector<ReportSection>& secs, int group,
+                                      int pairs)
+{
+    auto field = std::make_shared<std::vector<bool>>(at(std::max(pairs, 0)) + 1, false);
+    for (const auto& sec : secs)
+        for (int p = 1; p <= std::clamp<int>(sec.rec->numPairs, 0, shell::kMaxPairs); ++p) {
+            const int ov = ev.overallPair(sec, p);
+            if (ov >= 1 && ov <= pairs && inRankingGroup(sec, p, group))
+                (*field)[at(ov)] = true;
+        }
+    return [field](int p) { return p >= 1 && p < static_cast<int>(field->size()) && (*field)[at(p)]; };
+}
 
 void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o, ReportNotes& notes)
 {
@@ -445,7 +524,7 @@ void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o, R
             w.endLine();
         }
     } else if (o.header) {
-        w.line(shell::trimSpaces(ev.title()));
+        w.typedLine(shell::trimSpaces(ev.title()));
     }
     if (o.masterPoints && ev.event().mpScale.trimmed() == "No")
         notes.warnings.push_back("Warning - No Masterpoint Scale specified");
@@ -492,6 +571,13 @@ std::string reportRanks(const ReportEvent& ev, const RanksOptions& o, Mode mode,
     ReportWriter w(mode, style, stamp);
     writeRanks(w, ev, o, notes);
     return w.take();
+}
+
+std::string scoreEntryRanks(const ReportEvent& ev, const Stamp& stamp, ReportNotes& notes)
+{
+    RanksOptions o;
+    o.note = ev.event().note.trimmed();
+    return reportRanks(ev, o, Mode::Text, {}, stamp, notes);
 }
 
 } // namespace dormica::reports

@@ -5,7 +5,9 @@
 #include "reports/report_event.h"
 #include "reports/report_writer.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace dormica::reports {
 
@@ -40,11 +42,31 @@ struct ReportNotes {
     std::vector<std::string> warnings;
 };
 
+// The ranking list's fields (Part 4.2, PrintRanks): North/South and East/West
+// are ranked apart in a two-winner Mitchell, under the Aggregate method and in a
+// combination set to two winners; everyone is one field otherwise. A score card
+// ranks its pair in the same field, so the two reports always agree.
+bool ranksByDirection(const ReportEvent& ev);
+// The groups listed: {1, 2} (North/South, East/West) or {3} (overall).
+std::vector<int> rankingGroups(const ReportEvent& ev);
+// A pair of a section belongs to a group's list: present (not PairStatus 99)
+// and, for groups 1 and 2, of that direction (North/South up to NumTables).
+bool inRankingGroup(const ReportSection& section, int pair, int group);
+// The overall pairs of a group's list over these sections, as the inField of
+// scoring::getRanks.
+std::function<bool(int)> rankingField(const ReportEvent& ev, const std::vector<ReportSection>& sections, int group,
+                                      int pairs);
+
 // The ranking part written on `w` (club print writes the other parts after it).
 void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& options, ReportNotes& notes);
 
 // The whole ranking file's bytes.
 std::string reportRanks(const ReportEvent& ev, const RanksOptions& options, Mode mode, const HtmlStyle& style,
                         const Stamp& stamp, ReportNotes& notes);
+
+// "Print Ranks" on the score-entry screen (Part 3.2): the event's ranking list
+// as text, as the Reports screen writes it with its options clear and the
+// event's stored ranks note.
+std::string scoreEntryRanks(const ReportEvent& ev, const Stamp& stamp, ReportNotes& notes);
 
 } // namespace dormica::reports

@@ -76,6 +76,14 @@ std::string quoteCsv(std::string_view text)
     return out;
 }
 
+std::string neutraliseCsv(std::string_view text)
+{
+    const auto start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos || std::string_view("=+-@").find(text[start]) == std::string_view::npos)
+        return std::string(text);
+    return std::string(text.substr(0, start)) + "'" + std::string(text.substr(start));
+}
+
 std::string expandString(std::string_view text, int width, bool leftJustify)
 {
     if (width <= 0)
@@ -129,6 +137,20 @@ void ReportWriter::csvCell(std::string_view text)
 {
     m_out.push_back(',');
     m_out += quoteCsv(shell::trimSpaces(text));
+}
+
+void ReportWriter::typedLine(std::string_view text)
+{
+    if (csv())
+        m_out += quoteCsv(neutraliseCsv(text));
+    else
+        raw(text);
+    endLine();
+}
+
+std::string ReportWriter::typed(std::string_view text) const
+{
+    return csv() ? neutraliseCsv(text) : std::string(text);
 }
 
 void ReportWriter::heading(int level, std::string_view text)

@@ -6,7 +6,9 @@
 // A report is built in memory and handed back as bytes (Windows-1252); the caller
 // writes the file. Text that comes from users (names, notes, club, event and
 // section names) goes through the primitives, which escape it for HTML and quote
-// it for CSV. The program's own markup (anchors, "&frac12", "<BR>") goes through
+// it for CSV; a cell or line that begins with it is marked with typed() or
+// written with typedLine(), so that in CSV it can never start a formula. The
+// program's own markup (anchors, "&frac12", "<BR>") goes through
 // raw() or a Markup argument and is written as it stands.
 
 #include <string>
@@ -49,6 +51,10 @@ struct Markup {
 std::string escapeHtml(std::string_view text);
 // RFC 4180: a cell holding a comma, a quote, CR or LF is quoted, inner quotes doubled.
 std::string quoteCsv(std::string_view text);
+// Typed text a spreadsheet would run as a formula (its first character after
+// spaces is =, +, - or @) with an apostrophe put before that character, so the
+// spreadsheet shows the text; other text as it stands.
+std::string neutraliseCsv(std::string_view text);
 // Text fitted to `width`: left-justified pads or keeps the first characters,
 // right-justified pads in front or keeps the last characters.
 std::string expandString(std::string_view text, int width, bool leftJustify);
@@ -74,12 +80,22 @@ public:
     // Written as it stands, in every mode.
     void raw(std::string_view bytes) { m_out.append(bytes); }
     void endLine() { m_out.push_back('\n'); }
-    // One whole line of report text (a title line in text and CSV), as it stands.
+    // One whole line of report text, as it stands: the program's own text
+    // (rules, markup).
     void line(std::string_view text)
     {
         raw(text);
         endLine();
     }
+    // One whole line that holds what users typed (the report title, a session
+    // heading): in CSV one cell, quoted when it must be and never a formula
+    // (neutraliseCsv); in text and HTML as it stands.
+    void typedLine(std::string_view text);
+    // A cell's text that begins with what a user typed (a name, club, event,
+    // section, category or note, never a number): in CSV neutraliseCsv, so that
+    // no spreadsheet runs it; in text and HTML as it stands. The cell primitives
+    // then quote (CSV) or escape (HTML) it as any cell.
+    std::string typed(std::string_view text) const;
 
     void putH1(std::string_view text) { heading(1, text); }
     void putH2(std::string_view text) { heading(2, text); }

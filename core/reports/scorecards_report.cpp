@@ -7,6 +7,8 @@
 #include "shell/text_format.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace dormica::reports {
@@ -38,7 +40,14 @@ struct CardContext {
     int neubergTop;
     Method method;
     const ScorecardsOptions& o;
+    // The sections whose pairs the ranking list ranks together with this one's.
+    const std::vector<ReportSection>& fieldSections;
+    // The chosen pair in ev's numbering: 0 every pair, -1 none of this section.
+    int wanted;
 };
+
+// The ranking a section's pair is ranked in.
+using RankOf = std::function<const scoring::Ranking&(int pair)>;
 
 BoardData boardData(const CardContext& c, int pair, int b)
 {
@@ -47,6 +56,8 @@ BoardData boardData(const CardContext& c, int pair, int b)
     const auto& r = *c.sec.rec;
     const auto& br = c.results[at(b) - 1];
     d.top = br.top;
+    // A board without the pair shows the North/South datum (Part 4.4, 7b).
+    d.datum = br.datumNS;
     const int plays = std::clamp<int>(r.boardPlays[b], 0, shell::kMaxLines);
     for (int l = 1; l <= plays; ++l) {
         const auto& tl = r.line(b, l);
@@ -191,8 +202,10 @@ double roundTotal(const CardContext& c, const std::vector<BoardData>& boards)
 {
     double sum = 0;
     for (const auto& d : boards) {
+        // Aggregate: a board without points counts its North/South datum (Part
+        // 4.4, 7c), whichever side the pair sat, or whether it played at all.
         if (c.method == Method::Aggregate)
-            sum += d.pointsValue ? *d.pointsValue : d.datum;
+            sum += d.pointsValue ? *d.pointsValue : c.results[at(d.board) - 1].datumNS;
         else if (d.pointsValue)
             sum += *d.pointsValue;
     }
@@ -228,8 +241,8 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
                shell::upperAscii(playerName(c.sec, p, 2)),
            50) +
         nextSessionStart(c, ov);
-    const std::string second = c.ev.title() + " Session " + std::to_string(c.sec.session) + "  Section " +
-                               lj(c.sec.name, 30);
+    const std::string second = w.typed(c.ev.title() + " Session " + std::to_string(c.sec.session) + "  Section " +
+                                       lj(c.sec.name, 30));
     w.startTable(false);
     const std::string rule(at(W), '=');
     if (!w.html())
@@ -306,7 +319,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
                         w.putCellLeftRows("", rows);
                 } else {
                     w.putCell(" " + rj(plain2(roundTotal(c, round)), 7));
-                    w.putCellLeft(opp ? "   " + a + " & " + b : std::string());
+                    w.putCellLeft(opp ? "   " + w.typed(a + " & " + b) : std::string());
                 }
             }
             w.endRow();
@@ -353,7 +366,7 @@ void printCard(ReportWriter& w, const CardContext& c, int p, const std::string& 
 }
 
 void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int>& pairs, const std::string& label,
-                    int first, int last, const scoring::Ranking& rk)
+                    int first, int last, const RankOf& rankOf)
 {
     const auto& r = *c.sec.rec;
     const auto& st = w.style();
@@ -392,12 +405,12 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
                    shell::upperAscii(playerName(c.sec, p, 2));
         }, true);
         const auto& e = c.ev.event();
-        textRow([&](int) { return e.eventName.trimmed() + " " + e.eventDate.trimmed(); }, false);
+        textRow([&](int) { return w.typed(e.eventName.trimmed() + " " + e.eventDate.trimmed()); }, false);
         textRow([&](int) { return "Session " + std::to_string(c.sec.session) + "  Section " + c.sec.name; }, false);
-        textRow([&](int p) { return summary(c, c.ev.overallPair(c.sec, p), rk, true); }, false);
+        textRow([&](int p) { return summary(c, c.ev.overallPair(c.sec, p), rankOf(p), true); }, false);
         textRow([&](int p) {
             const int ov = c.ev.overallPair(c.sec, p);
-            std::string s = "Session Rank " + lj(rankText(rk, ov), 3);
+            std::string s = "Session Rank " + lj(rankText(rankOf(p), ov), 3);
             if (c.ev.multiSession() && at(ov) < c.overallRank.size())
                 s += " Final Rank " + lj(std::to_string(c.overallRank[at(ov)]), 3);
             return s;
@@ -450,7 +463,7 @@ void printCondensed(ReportWriter& w, const CardContext& c, const std::vector<int
                     const std::string opp = d.opponent ? surname(playerName(c.sec, d.opponent, 1)) + "-" +
                                                              surname(playerName(c.sec, d.opponent, 2))
                                                        : "";
-                    w.putCellLeft(lj(opp.substr(0, 20), 20));
+                    w.putCellLeft(lj(w.typed(opp.substr(0, 20)), 20));
                 }
                 w.putCell(" " + rj(d.score, 6));
                 w.putCell(m == Method::Aggregate ? std::string(8, ' ') : " " + rj(d.points, 7));
@@ -479,28 +492,33 @@ void printSectionCards(ReportWriter& w, const CardContext& c)
     const auto& r = *c.sec.rec;
     int first = std::max({c.o.firstBoard, static_cast<int>(r.lowBoard), 1});
     int last = std::min({c.o.lastBoard, static_cast<int>(r.highBoard), shell::kMaxBoards});
-    if (first > last)
+    if (first > last || c.wanted < 0)
         return;
     const int pairs = std::clamp<int>(r.numPairs, 0, shell::kMaxPairs);
+    // The rank on a card is the ranking list's: the pair ranked in the same
+    // field, over the same sections (Part 4.2).
+    const bool byDirection = ranksByDirection(c.ev);
+    std::array<scoring::Ranking, 3> ranked;
+    for (int group : rankingGroups(c.ev))
+        ranked[at(group) - 1] =
+            scoring::getRanks(c.t, 1, c.t.pairs, rankingField(c.ev, c.fieldSections, group, c.t.pairs));
+    const RankOf rankOf = [&](int p) -> const scoring::Ranking& {
+        return ranked[byDirection ? (p <= r.numTables ? 0 : 1) : 2];
+    };
     auto print = [&](int lo, int hi, const std::string& label) {
-        std::vector<bool> field(at(c.t.pairs) + 1, false);
         std::vector<int> list;
         for (int p = lo; p <= hi; ++p) {
             const int ov = c.ev.overallPair(c.sec, p);
-            if (ov < 1 || ov > c.t.pairs)
-                continue;
-            field[at(ov)] = true;
-            if (r.pairStatus[p] == 99 || (c.o.pair != 0 && ov != c.o.pair))
+            if (ov < 1 || ov > c.t.pairs || r.pairStatus[p] == 99 || (c.wanted != 0 && ov != c.wanted))
                 continue;
             list.push_back(p);
         }
-        const auto rk = scoring::getRanks(c.t, 1, c.t.pairs, [&field](int p) { return field[at(p)]; });
         if (c.o.condensed) {
-            printCondensed(w, c, list, label, first, last, rk);
+            printCondensed(w, c, list, label, first, last, rankOf);
             return;
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
-            printCard(w, c, list[i], label, first, last, rk);
+            printCard(w, c, list[i], label, first, last, rankOf(list[i]));
             if (c.o.linePrint && i + 1 < list.size())
                 w.putSoftBreak();
         }
@@ -560,19 +578,30 @@ void writeScorecards(ReportWriter& w, const ReportEvent& ev, const ScorecardsOpt
     }
     scoring::TotalsRequest request;
     request.excludeAdjust = o.excAdjust;
-    // The overall ranks are taken before the per-session totals replace the ranking.
+    // The overall ranks are taken before the per-session totals replace the
+    // ranking, each entrant in the field the all-sessions ranking list ranks it in.
     std::vector<int> overallRank;
     if (ev.multiSession()) {
         const auto all = scoring::getTotals(ev.view(), ev.map(), request);
-        overallRank = scoring::getRanks(all, 1, all.pairs).rankTied;
+        const auto entrants = ev.sections(1);
+        overallRank.assign(at(all.pairs) + 1, 0);
+        for (int group : rankingGroups(ev)) {
+            const auto rk = scoring::getRanks(all, 1, all.pairs, rankingField(ev, entrants, group, all.pairs));
+            for (const auto& sec : entrants)
+                for (int p = 1; p <= std::clamp<int>(sec.rec->numPairs, 0, shell::kMaxPairs); ++p) {
+                    const int ov = ev.overallPair(sec, p);
+                    if (ov >= 1 && ov <= all.pairs && inRankingGroup(sec, p, group))
+                        overallRank[at(ov)] = rk.rankTied[at(ov)];
+                }
+        }
     }
     auto cards = [&](const ReportEvent& part, const ReportSection& sec, const scoring::Totals& t, int scoreSession,
-                     const std::vector<int>& ranks) {
+                     const std::vector<ReportSection>& field, int wanted) {
         scoring::BoardScorer scorer(part.view(), scoreSession);
         std::vector<scoring::BoardResult> results;
         for (int b = 1; b <= shell::kMaxBoards; ++b)
             results.push_back(scorer.setMatchPoints(b));
-        CardContext c{part, sec, t, results, ranks, scorer.neubergTop(), part.view().method(), o};
+        CardContext c{part, sec, t, results, overallRank, scorer.neubergTop(), part.view().method(), o, field, wanted};
         printSectionCards(w, c);
     };
     if (!ev.inSection()) {
@@ -584,10 +613,16 @@ void writeScorecards(ReportWriter& w, const ReportEvent& ev, const ScorecardsOpt
             if (ev.multiSession())
                 one.lowSession = one.highSession = s;
             const auto t = scoring::getTotals(ev.view(), ev.map(), one);
-            for (const auto& sec : ev.sections(ev.scoringSession(s))) {
+            const auto secs = ev.sections(ev.scoringSession(s));
+            // The ranking list of a chosen section ranks that section alone.
+            std::vector<ReportSection> field;
+            for (const auto& sec : secs)
+                if (o.section == 0 || o.pair != 0 || sec.index == o.section)
+                    field.push_back(sec);
+            for (const auto& sec : secs) {
                 if (o.section > 0 && sec.index != o.section && o.pair == 0)
                     continue;
-                cards(ev, sec, t, ev.scoringSession(s), overallRank);
+                cards(ev, sec, t, ev.scoringSession(s), field, o.pair);
             }
         }
     } else {
@@ -595,12 +630,23 @@ void writeScorecards(ReportWriter& w, const ReportEvent& ev, const ScorecardsOpt
             if (ev.multiSession() && o.session != 0 && s != o.session)
                 continue;
             for (const auto& sec : ev.sections(ev.scoringSession(s))) {
+                // The chosen pair is numbered across the event; a section
+                // scored alone numbers its pairs from 1.
+                int wanted = 0;
+                if (o.pair != 0) {
+                    wanted = -1;
+                    for (int p = 1; p <= std::clamp<int>(sec.rec->numPairs, 0, shell::kMaxPairs); ++p)
+                        if (ev.overallPair(sec, p) == o.pair)
+                            wanted = p;
+                    if (wanted < 0)
+                        continue;
+                }
                 const ReportEvent part = ev.component(sec);
                 const auto t = scoring::getTotals(part.view(), part.map(), request);
                 ReportSection own = part.sections(0).front();
                 own.session = sec.session;
                 own.index = sec.index;
-                cards(part, own, t, 0, overallRank);
+                cards(part, own, t, 0, part.sections(0), wanted);
             }
         }
     }

@@ -139,7 +139,7 @@ void printAssignedScores(ReportWriter& w, const shell::EventRecord& r, int first
 void printTextSection(ReportWriter& w, const Section& s, int first, int last, const TravellersOptions& o)
 {
     const auto& r = *s.sec.rec;
-    w.line(sessionHeading(s.ev, s.sec.session, s.sec.index));
+    w.typedLine(sessionHeading(s.ev, s.sec.session, s.sec.index));
     if (scoring::isMatchpoints(s.method)) {
         if (s.neubergTop > 0)
             w.putCell("Neuberg Top = " + std::to_string(s.neubergTop));
@@ -281,8 +281,8 @@ void printTextSection(ReportWriter& w, const Section& s, int first, int last, co
                     w.putCell(" " + rj(plain2(lr->ew), 7));
                 }
                 if (o.oppNames) {
-                    w.putCell("  " + lj(pairNames(s.sec, tl.nsPair), 38));
-                    w.putCell("  " + lj(pairNames(s.sec, tl.ewPair), 38));
+                    w.putCell("  " + lj(w.typed(pairNames(s.sec, tl.nsPair)), 38));
+                    w.putCell("  " + lj(w.typed(pairNames(s.sec, tl.ewPair)), 38));
                 }
             }
             w.endLine();
@@ -541,7 +541,7 @@ void writeTravellers(ReportWriter& w, const ReportEvent& ev, const TravellersOpt
             w.line("<br>");
         }
     } else if (!o.clubPrint) {
-        w.line(shell::trimSpaces(ev.title()));
+        w.typedLine(shell::trimSpaces(ev.title()));
     }
     const int first = std::max(o.firstBoard, 1);
     const int last = std::min(o.lastBoard, shell::kMaxBoards);

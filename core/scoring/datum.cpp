@@ -51,7 +51,7 @@ int formDatum(std::span<const FreqEntry> entries, int butlerDrops)
     entries = entries.first(used);
 
     double d = butlerDrops != 0 ? butlerDrops - 1 : count / 8;
-    long long mean = 0;
+    double mean = 0;
     if (count > 2) {
         if (count <= 2 * d)
             d = 0;
@@ -60,13 +60,17 @@ int formDatum(std::span<const FreqEntry> entries, int butlerDrops)
             top = droppedTotal(entries, 0, 1, d);
             bottom = droppedTotal(entries, static_cast<int>(entries.size()) - 1, -1, d);
         }
-        mean = roundHalfEven((sum - top - bottom) / (count - 2 * d));
+        mean = (sum - top - bottom) / (count - 2 * d);
     } else if (count > 0) {
-        mean = roundHalfEven(sum / count);
+        mean = sum / count;
     }
-    if (count > 0 && mean % 5 == 0)
-        mean += mean >= 1 ? 1 : -1;
-    return static_cast<int>(std::floor((mean + 5) / 10.0) * 10);
+    // The mean itself, not a whole number made of it first, goes to the nearest
+    // multiple of 10, exact fives away from zero (std::round): rounding twice
+    // would take 4.667 to 5 and then to 10. The nudge of a millionth of a point
+    // keeps a mean of exactly ...5 that the arithmetic left a hair short of it
+    // an exact five.
+    const double tens = mean / 10;
+    return static_cast<int>(std::round(tens + std::copysign(1e-7, tens))) * 10;
 }
 
 } // namespace dormica::scoring

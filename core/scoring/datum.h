@@ -11,9 +11,9 @@ namespace dormica::scoring {
 
 // FormDatum on the frequency entries of one group (Score and Freq columns).
 // butlerDrops: 0 drops one eighth of the (factored) results at each end, 1 drops
-// none, k >= 2 drops k - 1 at each end. Returns the NS datum: the mean rounded
-// half to even, moved one away from zero when it is a multiple of 5, then rounded
-// to a multiple of 10 (so exact fives go away from zero). The EW datum is its
+// none, k >= 2 drops k - 1 at each end. Returns the NS datum: the mean, not
+// rounded first, rounded to the nearest multiple of 10 with exact fives away
+// from zero (4.667 gives 0, 5 gives 10, -125 gives -130). The EW datum is its
 // negative.
 int formDatum(std::span<const FreqEntry> entries, int butlerDrops);
 

@@ -2,7 +2,6 @@
 
 #include "scoring/board_scorer.h"
 #include "scoring/event_view.h"
-#include "scoring/ranking.h"
 #include "scoring/score_code.h"
 #include "scoring/score_tables.h"
 #include "scoring/session_sections.h"
@@ -134,6 +133,9 @@ void ScoreEntry::choose(int sessionIndex, int sectionIndex)
     m_board = 0;
     m_last = {};
     m_undo.clear();
+    // The stored counts may be stale (storing the movement again with "Retain
+    // Results" zeroes them): what is shown comes from the lines themselves.
+    recountEntered();
 }
 
 int ScoreEntry::lowBoard() const { return std::clamp<int>(section().lowBoard, 1, shell::kMaxBoards); }
@@ -152,6 +154,7 @@ int ScoreEntry::chooseBoard(int board)
     m_board = std::clamp(board, lowBoard(), highBoard());
     m_last = {};
     m_undo.clear();
+    recountEntered();
     const auto lines = rowLines();
     for (std::size_t r = 0; r < lines.size(); ++r)
         if (!holdsResult(section().line(m_board, lines[r]).score))
@@ -687,28 +690,6 @@ std::string scoreShown(int score)
         break;
     }
     return std::to_string(score);
-}
-
-Result<std::string> ranksText(const shell::EventStore& store)
-{
-    auto totals = getTotals(store);
-    if (!totals)
-        return totals.error();
-    const Ranking ranks = getRanks(*totals, 1, totals->pairs);
-    const shell::EventRecord& ev = store.record(store.current());
-    const bool simple = !ev.isControl();
-    std::string out = store.eventHeader() + "\r\n\r\n" + "Place  Pair     Score       %\r\n";
-    for (int i = 1; i < static_cast<int>(ranks.compRanked.size()); ++i) {
-        const int pair = ranks.compRanked[static_cast<std::size_t>(i)];
-        if (pair < 1 || pair > totals->pairs)
-            continue;
-        const int label = simple ? shownPair(ev, pair) : pair;
-        const auto p = static_cast<std::size_t>(pair);
-        out += shell::formatAt("!@@@@@", placeText(ranks, pair)) + shell::formatAt("@@@@@", std::to_string(label)) +
-               shell::formatAt("@@@@@@@@@@", shell::doubleText(totals->total[p])) +
-               shell::formatAt("@@@@@@@@", shell::doubleText(shell::roundDecimals(totals->percent[p], 2))) + "\r\n";
-    }
-    return out;
 }
 
 } // namespace dormica::scoring

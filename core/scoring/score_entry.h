@@ -208,10 +208,6 @@ private:
 // "weighted score 2", "420 fouled", "no result".
 std::string scoreShown(int score);
 
-// "Print Ranks": the event's ranking as a plain list (place, pair, score,
-// percentage), with the event header on top.
-Result<std::string> ranksText(const shell::EventStore& store);
-
 // Settings of the last session and section shown, KX / "Scoring".
 std::pair<int, int> readLastSection(const platform::SettingsStore& settings);
 void writeLastSection(platform::SettingsStore& settings, int sessionIndex, int sectionIndex);

@@ -176,7 +176,11 @@ EventDetailsForm loadEventDetails(const EventRecord& r, int slot, const DetailsC
     f.day = date.day;
     f.month = date.month;
     f.year = date.year;
-    for (int y = std::min(2003, date.year); y <= ctx.today.year + 1; ++y)
+    // The list holds every year the screen may have to show, the stored one
+    // included, so that opening an event and pressing OK never changes its date.
+    const int firstYear = std::min({2003, date.year, ctx.today.year - 10});
+    const int lastYear = std::max(date.year, ctx.today.year + 10);
+    for (int y = firstYear; y <= lastYear; ++y)
         f.years.push_back(y);
 
     f.eventName = r.eventName.isBlank() ? s.get(ctx.dataGroup, kDetails, "EventName", "Sect" + std::to_string(slot))

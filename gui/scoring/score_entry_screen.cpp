@@ -6,6 +6,7 @@
 #include "shell/message_box_interaction.h"
 #include "shell/navigator.h"
 
+#include "reports/ranks_report.h"
 #include "scoring/board_result.h"
 #include "scoring/session_sections.h"
 
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace dormica::gui {
 
@@ -577,14 +580,20 @@ void ScoreEntryScreen::printBoard()
 
 void ScoreEntryScreen::printRanks()
 {
-    auto text = scoring::ranksText(m_nav.store());
-    if (!text) {
-        m_ui.error(shell::errorText(shell::kErrGeneral, text.error().message, "cmdPrintRanks_Click", kForm, true));
+    // The ranking list of the reports, names resolved as the Reports screen resolves them.
+    const bool players = std::filesystem::exists(m_nav.state().playerDatabase);
+    auto ev = reports::ReportEvent::open(m_nav.store(), players ? &m_nav.nameResolver() : nullptr);
+    if (!ev) {
+        m_ui.error(shell::errorText(shell::kErrGeneral, ev.error().message, "cmdPrintRanks_Click", kForm, true));
         return;
     }
+    reports::ReportNotes notes;
+    const std::string text = reports::scoreEntryRanks(*ev, reports::stampNow(), notes);
+    for (const auto& warning : notes.warnings)
+        m_ui.warn(warning);
     const auto file = m_nav.state().reportsFolder / ("Ranks" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
-    if (!showTextFile(file.string(), *text, this, &error, notePadFont(m_nav.settings())))
+    if (!showTextFile(file.string(), text, this, &error, notePadFont(m_nav.settings())))
         m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrintRanks_Click", kForm, true));
 }
 

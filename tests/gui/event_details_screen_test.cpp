@@ -90,6 +90,19 @@ private slots:
         QCOMPARE(f.settings.get("KX", "Event Details", "Scoring", ""), std::string("5"));
     }
 
+    // A date whose year lies beyond the usual list opens as stored and OK keeps it.
+    void okKeepsAStoredDateOfAnyYear()
+    {
+        test::ScreenFixture f;
+        f.addEvent(1, "Monday Pairs", "10/01/2035");
+        QVERIFY(f.nav->store().loadNewEvent(1));
+        f.nav->showEventDetails();
+        QCOMPARE(f.find<QComboBox>("cboYear")->currentText(), QStringLiteral("2035"));
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+        QCOMPARE(f.stored(1).eventDate.raw(), std::string("10/01/2035"));
+    }
+
     void refusalsKeepTheScreenAndTheRecord_data()
     {
         QTest::addColumn<QString>("day");

@@ -16,6 +16,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <fstream>
+#include <sstream>
+
 using namespace dormica;
 
 namespace {
@@ -351,6 +354,36 @@ private slots:
         QCOMPARE(rec.datumNS[3], 630);
         QCOMPARE(rec.datumEW[3], -630);
         QCOMPARE(rec.datumEW[1], 0);
+    // "Print Ranks" prints the ranking list of the reports: a two-winner
+    // Mitchell's two fields apart, each pair with its names.
+    void printRanksPrintsTheRankingList()
+    {
+        test::ScreenFixture f;
+        addTravellers(f);
+        auto r = f.stored(1);
+        r.pairNames.at(1, 1).set("Kay King");
+        r.pairNames.at(1, 2).set("Len Lamb");
+        r.pairNames.at(7, 1).set("Quin Quay");
+        r.pairNames.at(7, 2).set("Rex Rowe");
+        QVERIFY(f.nav->store().writeRecord(1, r));
+        openScores(f);
+        for (const char* score : {"420", "400", "140", "-50", "100", "0"})
+            typeLine(f, score);
+        QVERIFY(f.click("cmdPrintRanks"));
+        QVERIFY(f.nav->currentScreen()->findChild<QDialog*>("frmTextWindow"));
+        std::ifstream in(f.state.reportsFolder / "Ranks1.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string ranks = text.str();
+        QVERIFY2(ranks.find("Names [NORTH/SOUTH RANKS]") != std::string::npos, ranks.c_str());
+        QVERIFY2(ranks.find("Names [EAST/WEST RANKS]") != std::string::npos, ranks.c_str());
+        QVERIFY2(ranks.find("Kay King & Len Lamb") != std::string::npos, ranks.c_str());
+        QVERIFY2(ranks.find("Quin Quay & Rex Rowe") != std::string::npos, ranks.c_str());
+        // The NS list holds the six NS pairs and no EW pair.
+        const auto ns = ranks.find("NORTH/SOUTH"), ew = ranks.find("EAST/WEST");
+        QVERIFY(ns < ew);
+        QVERIFY(ranks.substr(ns, ew - ns).find("Quin Quay") == std::string::npos);
+        QVERIFY(ranks.find("Riverside BC Monday Pairs 06/01/2025") != std::string::npos);
     }
 
     void fixedDatums()

@@ -234,5 +234,27 @@ TEST(MovementSelection, PairDataFollowsEwPairsWhenTablesChange)
     EXPECT_TRUE(rec.pairNames.at(16, 1).isBlank());
 }
 
+// More tables: the new pairs get strat level "A" as on a new event; the pairs
+// that stay keep theirs, EW pairs moving with their numbers.
+TEST(MovementSelection, NewPairsGetStratLevelAWhenTablesChange)
+{
+    auto rec = newRecord();
+    auto w7 = createMoveCards(MitchellKind::Standard, options(7, 21, 7));
+    storeMovement(rec, *w7, *setScoreArray(*w7), {});
+    rec.stratLevel[2].set("B");
+    rec.stratLevel[8].set("C");  // EW pair 1 of 7 tables
+    auto w8 = createMoveCards(MitchellKind::Skip, options(8, 24, 7));
+    storeMovement(rec, *w8, *setScoreArray(*w8), {});
+    for (int p = 1; p <= 16; ++p) {
+        const std::string want = p == 2 ? "B" : p == 9 ? "C" : "A";
+        EXPECT_EQ(rec.stratLevel[p].trimmed(), want) << "pair " << p;
+    }
+    // Fewer tables again: the pair numbers that go out of use are "A" too.
+    storeMovement(rec, *w7, *setScoreArray(*w7), {});
+    EXPECT_EQ(rec.stratLevel[8].trimmed(), "C");
+    for (int p = 15; p <= 16; ++p)
+        EXPECT_EQ(rec.stratLevel[p].trimmed(), "A") << "pair " << p;
+}
+
 } // namespace
 } // namespace dormica::movements

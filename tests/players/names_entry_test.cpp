@@ -103,26 +103,76 @@ TEST(NamesEntry, DuplicateIsReportedWithTheShownEwNumber)
     EXPECT_EQ(s.onFile(4, 2), "Ann Smith");
 }
 
-TEST(NamesEntry, ImportReadsQuotedFieldsAndReportsOverflow)
+// "Import Names" over a fully named two-table event: what a file's fields
+// become, which cells they fill, what is stored on OK and what the count says.
+TEST(NamesEntry, ImportPlacesNamesOnlyWhereTheyBelong)
 {
-    Screen s;
-    NamesEntry e(s.store, s.resolver, s.settings, s.ui);
-    ASSERT_TRUE(e.open());
-    const auto outcome = e.importNames(
-        "Ann,Smith\r\n\"Mary, Jane\",\"O'Brien\"\r\nTom,\"Say \"\"Hi\"\"\"\nA,B\nC,D\nE,F\nG");
-    EXPECT_EQ(outcome.placed, 7);
-    EXPECT_EQ(outcome.total, 7);
-    EXPECT_EQ(e.cell(1, 2).text, "Mary, Jane O'Brien");
-    EXPECT_EQ(e.cell(1, 4).text, "Tom Say \"Hi\"");
-    EXPECT_EQ(e.cell(2, 2).text, "E F");
-    EXPECT_EQ(e.cell(2, 4).text, "G");  // a last first name without a surname
-    EXPECT_TRUE(s.ui.warned.empty());
-    EXPECT_EQ(s.ui.informed.back(), "7 names have been imported");
-
-    const auto more = e.importNames("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t");
-    EXPECT_EQ(more.placed, 8);
-    ASSERT_EQ(s.ui.warned.size(), 1u);
-    EXPECT_EQ(s.ui.warned[0], "Too many Names (10) supplied in csv file?");
+    struct Cell {
+        int row, column;
+        const char* text;
+    };
+    struct Stored {
+        int pair, player;
+        const char* entry;
+    };
+    struct Case {
+        const char* what;
+        int absentPair;  // 0: every pair plays
+        std::string csv;
+        std::vector<Cell> cells;
+        std::vector<Stored> stored;  // on file after OK
+        int placed, total;
+        const char* warned;  // "" when nothing is warned
+    };
+    const Case cases[] = {
+        {"blank lines are no names", 0, "Zed,Zulu\r\n\r\n",
+         {{1, 1, "Zed Zulu"}, {1, 2, "Bob Jones"}},
+         {{1, 1, "Zed Zulu"}, {1, 2, "Bob Jones"}}, 1, 1, ""},
+        {"empty fields are skipped", 0, "Amy, ,Lee\n,\n ,Bo,Ray,\n",
+         {{1, 1, "Amy Lee"}, {1, 2, "Bo Ray"}, {1, 4, "Eve Eyre"}},
+         {{1, 2, "Bo Ray"}, {3, 1, "Eve Eyre"}}, 2, 2, ""},
+        {"a quote inside a field is text", 0, "Pat,O\"Neil\r\nAmy,Lee\r\nBo,Ray\r\n",
+         {{1, 1, "Pat O\"Neil"}, {1, 2, "Amy Lee"}, {1, 4, "Bo Ray"}, {1, 5, "Fay Fox"}},
+         {{1, 1, "Pat O\"Neil"}, {3, 1, "Bo Ray"}, {3, 2, "Fay Fox"}}, 3, 3, ""},
+        {"quoted fields keep commas and quotes but no line ends", 0,
+         "\"Mary, Jane\",\"O'Brien\"\r\nTom,\"Say \"\"Hi\"\"\"\n\"Kim\r\nLee\",Wu\nG",
+         {{1, 1, "Mary, Jane O'Brien"}, {1, 2, "Tom Say \"Hi\""}, {1, 4, "Kim Lee Wu"}, {1, 5, "G"}},
+         {{3, 1, "Kim Lee Wu"}, {3, 2, "G"}}, 4, 4, ""},
+        {"absent pairs are skipped and not counted", 1, "A,B\nC,D\nE,F\nG,H\nI,J\nK,L\nM,N",
+         {{1, 1, ""}, {1, 2, ""}, {1, 4, "A B"}, {1, 5, "C D"}, {2, 1, "E F"}, {2, 5, "K L"}},
+         {{1, 1, "12345"}, {1, 2, "Bob Jones"}, {3, 1, "A B"}, {2, 1, "E F"}, {4, 2, "K L"}}, 6, 7,
+         "Too many Names (7) supplied in csv file?"},
+        {"more names than cells", 0, "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t",
+         {{1, 1, "a b"}, {2, 5, "o p"}},
+         {{4, 2, "o p"}}, 8, 10, "Too many Names (10) supplied in csv file?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s;
+        auto& r = s.store.record(s.slot);
+        const char* names[3][2] = {{"Cat Cole", "Dan Dunn"}, {"Eve Eyre", "Fay Fox"}, {"Gus Gray", "Hal Hunt"}};
+        for (int p = 2; p <= 4; ++p)
+            for (int k = 1; k <= 2; ++k)
+                r.pairNames.at(p, k).set(names[p - 2][k - 1]);
+        if (c.absentPair)
+            r.pairStatus[c.absentPair] = 99;
+        NamesEntry e(s.store, s.resolver, s.settings, s.ui);
+        ASSERT_TRUE(e.open());
+        const auto outcome = e.importNames(c.csv);
+        EXPECT_EQ(outcome.placed, c.placed);
+        EXPECT_EQ(outcome.total, c.total);
+        for (const auto& cell : c.cells)
+            EXPECT_EQ(e.cell(cell.row, cell.column).text, cell.text) << cell.row << "," << cell.column;
+        for (const auto& row : e.rows())
+            for (const auto& cell : row.cells)
+                EXPECT_EQ(cell.text.find_first_of("\r\n"), std::string::npos) << cell.text;
+        ASSERT_FALSE(s.ui.informed.empty());
+        EXPECT_EQ(s.ui.informed.back(), std::to_string(c.placed) + " names have been imported");
+        EXPECT_EQ(s.ui.warned.empty() ? std::string() : s.ui.warned.back(), c.warned);
+        EXPECT_TRUE(e.ok());
+        for (const auto& st : c.stored)
+            EXPECT_EQ(s.onFile(st.pair, st.player), st.entry) << "pair " << st.pair << " player " << st.player;
+    }
 }
 
 TEST(NamesEntry, CancelDropsEverythingTheScreenDid)

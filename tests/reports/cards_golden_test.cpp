@@ -224,8 +224,10 @@ TEST(Travellers, DealDiagramsGoWithTheirBoards)
 }
 
 // Two sessions of a 2-table Mitchell with the same results, the lines crossed for
-// session 2: every entrant ends on 4 of 8 (all first equal), while in session 2
-// alone entrant 1, sitting EW1, took 1 of 4 and ranks second of the EW pairs.
+// session 2, ranked with two winners: every entrant ends on 4 of 8 (all first
+// equal), while in session 2 alone entrant 1, sitting EW1, took 1 of 4 and ranks
+// second of the EW pairs. (Ranked as one field, as the ranking list then ranks
+// it, it would be third of the four.)
 TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
 {
     test::TempFolder dir;
@@ -265,6 +267,7 @@ TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
     first.linesSet = shell::kTrue;
     ASSERT_TRUE(store.backupEvent(1));
     ASSERT_TRUE(store.loadNewEvent(control));
+    store.record(control).twoWinners = shell::kTrue;
     scoring::initialiseScores();
     const auto ev = ReportEvent::open(store);
     ASSERT_TRUE(ev);

@@ -37,6 +37,46 @@ TEST(ReportWriter, UserTextIsEscapedInHtmlAndQuotedInCsv)
     EXPECT_EQ(text.output(), " 12 ");
 }
 
+// Typed text in CSV: a cell or line that begins with it never starts a formula,
+// and a typed line is one quoted cell; text and HTML are left as they are.
+TEST(ReportWriter, TypedTextInCsvIsNeverAFormula)
+{
+    struct Case {
+        const char* typed;
+        const char* cell;  // written with putCell(typed(...))
+        const char* line;  // written with typedLine
+    };
+    const Case cases[] = {
+        {"=SUM(A1)", ",'=SUM(A1)", "'=SUM(A1)"},
+        {"+Ed & Flo", ",'+Ed & Flo", "'+Ed & Flo"},
+        {"  -Cy", ",'-Cy", "  '-Cy"},
+        {"@Gil", ",'@Gil", "'@Gil"},
+        {"Pairs, Monday", ",\"Pairs, Monday\"", "\"Pairs, Monday\""},
+        {"\"Oak Tree BC", ",\"\"\"Oak Tree BC\"", "\"\"\"Oak Tree BC\""},
+        {"=a,b", ",\"'=a,b\"", "\"'=a,b\""},
+        {"Ann = Bob", ",Ann = Bob", "Ann = Bob"},
+        {"", ",", ""},
+    };
+    for (const auto& c : cases) {
+        ReportWriter cell(Mode::Csv), line(Mode::Csv);
+        cell.putCell(cell.typed(c.typed));
+        line.typedLine(c.typed);
+        EXPECT_EQ(cell.output(), c.cell) << c.typed;
+        EXPECT_EQ(line.output(), std::string(c.line) + "\n") << c.typed;
+        for (const Mode m : {Mode::Text, Mode::Html}) {
+            ReportWriter other(m);
+            EXPECT_EQ(other.typed(c.typed), c.typed);
+            other.typedLine(c.typed);
+            EXPECT_EQ(other.output(), std::string(c.typed) + "\n");
+        }
+    }
+    // The program's numbers and marks are not typed text and are never touched.
+    ReportWriter csv(Mode::Csv);
+    csv.putCell("-3.50");
+    csv.putCell("--");
+    EXPECT_EQ(csv.output(), ",-3.50,--");
+}
+
 TEST(ReportWriter, HeadingRowsAndTablesInEachMode)
 {
     ReportWriter text(Mode::Text);

@@ -5,6 +5,7 @@ list(APPEND DORMICA_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/report_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_writer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cards_golden_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/report_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report_routing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/properties_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/club_print_test.cpp

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace dormica;
@@ -126,7 +127,7 @@ TEST(Butler, DatumRounding)
     EXPECT_EQ(datum({{130, 1}, {120, 1}}, 1), 130);     // mean 125: exact fives go away from zero
     EXPECT_EQ(datum({{-120, 1}, {-130, 1}}, 1), -130);
     EXPECT_EQ(datum({{124, 1}}, 1), 120);
-    EXPECT_EQ(datum({{130, 0.46f}, {120, 0.54f}}, 1), 130);  // 124.6 -> 125 -> 126 -> 130
+    EXPECT_EQ(datum({{130, 0.46f}, {120, 0.54f}}, 1), 120);  // 124.6 is nearer 120 than 130
     EXPECT_EQ(datum({{600, 1}, {-600, 1}}, 0), 0);           // two results: nothing dropped
     EXPECT_EQ(datum({}, 0), 0);
     // Factored weights: the running totals of the dropped ends are rounded half
@@ -135,6 +136,38 @@ TEST(Butler, DatumRounding)
     EXPECT_EQ(datum({{890, 1.25f}, {-200, 2.5f}, {-450, 3.75f}}, 0), -260);
     // "2 (1 Top and 1 Bottom score)": drop one result at each end.
     EXPECT_EQ(datum({{1000, 1}, {420, 1}, {400, 1}, {-800, 1}}, 2), 410);
+}
+
+// The datum is the mean, unrounded, taken to the nearest multiple of 10 with
+// exact fives away from zero: a mean rounded to a whole number first would move
+// 4.667 to 5 and then to 10.
+TEST(Butler, DatumIsTheUnroundedMeanToTheNearestTen)
+{
+    struct Case {
+        std::vector<int> scores;  // one result each, nothing dropped
+        int datum;
+    };
+    const Case cases[] = {
+        {{10, 4, 0}, 0},            // 4.667
+        {{-10, -4, 0}, 0},          // -4.667
+        {{20, 20, 4}, 10},          // 14.667
+        {{10, 0}, 10},              // 5: away from zero
+        {{-10, 0}, -10},            // -5
+        {{130, 120}, 130},          // 125
+        {{-120, -130}, -130},       // -125
+        {{124}, 120},               // 124
+        {{126, 125, 124}, 130},     // 125 from three results
+        {{50, 50, 45}, 50},         // 48.333
+        {{1000, 1000, -995}, 340},  // 335
+        {{0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<FreqEntry> entries;
+        for (int sc : c.scores)
+            entries.push_back({sc, 1, 0, 0, 1});
+        std::stable_sort(entries.begin(), entries.end(), [](const FreqEntry& a, const FreqEntry& b) { return a.score > b.score; });
+        EXPECT_EQ(formDatum(entries, 1), c.datum) << ::testing::PrintToString(c.scores);
+    }
 }
 
 TEST(Butler, PresetDatumsAndWeightedLines)

@@ -428,6 +428,35 @@ TEST(ScoreEntry, MovingOnThroughTheBoards)
     EXPECT_EQ(shown, 0);
 }
 
+// Storing the movement again with "Retain Results" keeps the results but sets
+// every BoardEntered to 0: the counts shown come from the lines themselves,
+// worked out again whenever a section or a board is shown.
+TEST(ScoreEntry, MissingCountsAreRecountedWhenShown)
+{
+    Entry e;
+    auto& rec = e.store.record(e.slot);
+    for (int l = 1; l <= 4; ++l)
+        rec.line(1, l).score = 420;
+    rec.line(2, 1).score = 0;  // passed out: a result
+    rec.line(2, 3).score = -100;
+    for (int b = 1; b <= 4; ++b)
+        rec.boardEntered[b] = 0;
+    ASSERT_TRUE(e.store.backupEvent(e.slot));
+    auto entry = e.open();
+    EXPECT_EQ(entry.missingText(1), "");
+    EXPECT_EQ(entry.missingText(2), "2");
+    EXPECT_EQ(entry.missingText(3), "4");
+
+    // A result that reached the record behind the screen counts once its board is shown.
+    e.store.record(e.slot).line(3, 2).score = 100;
+    entry.chooseBoard(3);
+    EXPECT_EQ(entry.missingText(3), "3");
+    // And once the section is chosen again.
+    e.store.record(e.slot).line(4, 4).score = 100;
+    entry.choose(0, 0);
+    EXPECT_EQ(entry.missingText(4), "3");
+}
+
 TEST(ScoreEntry, BoardViewShowsMatchpointsAndLabels)
 {
     Entry e;

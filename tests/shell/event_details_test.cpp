@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace dormica;
 using namespace dormica::shell;
 
@@ -34,7 +36,25 @@ TEST(EventDetails, NewEventShowsDefaults)
     EXPECT_EQ(f.sessionPosition, 1);
     EXPECT_EQ(f.scoringMethods.size(), 7u);
     EXPECT_EQ(f.years.front(), 2003);
-    EXPECT_EQ(f.years.back(), 2027);
+    EXPECT_EQ(f.years.back(), 2036);  // this year + 10
+}
+
+// The year list holds every stored year, so opening an event and pressing OK
+// never changes its date.
+TEST(EventDetails, YearListHoldsTheStoredYearAndOkKeepsTheDate)
+{
+    for (const char* stored : {"10/01/2035", "10/01/2099", "29/02/1996", "08/12/2026", "31/12/2016"}) {
+        SCOPED_TRACE(stored);
+        Details d;
+        d.record.eventDate.set(stored);
+        auto f = d.load();
+        EXPECT_NE(std::find(f.years.begin(), f.years.end(), f.year), f.years.end());
+        EXPECT_LE(f.years.front(), std::min(2003, f.year));
+        EXPECT_GE(f.years.back(), std::max(2036, f.year));
+        EXPECT_TRUE(std::is_sorted(f.years.begin(), f.years.end()));
+        ASSERT_TRUE(d.save(f));
+        EXPECT_EQ(d.record.eventDate.raw(), stored);
+    }
 }
 
 TEST(EventDetails, OkWritesTheRecordAndCaption)
