@@ -354,6 +354,8 @@ private slots:
         QCOMPARE(rec.datumNS[3], 630);
         QCOMPARE(rec.datumEW[3], -630);
         QCOMPARE(rec.datumEW[1], 0);
+    }
+
     // "Print Ranks" prints the ranking list of the reports: a two-winner
     // Mitchell's two fields apart, each pair with its names.
     void printRanksPrintsTheRankingList()
