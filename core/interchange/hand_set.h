@@ -28,9 +28,14 @@ inline constexpr std::string_view kHandLetters = "NESW";
 inline constexpr std::string_view kSuitLetters = "SHDC";
 
 struct HandSet {
+    // User-provided on purpose: a value-initialised HandSet ("{}") would otherwise be
+    // zero-filled byte by byte before its 3216 strings are built, which is wasted work
+    // and more than clang's sanitizer builds can generate code for.
+    HandSet() {}
+
     // deals[board][holding]: the rank letters held, "-" for a void, "" for a hand
     // the file leaves unknown. Board 0 is never used.
-    std::array<std::array<std::string, kHoldings>, kMaxBoards + 1> deals{};
+    std::array<std::array<std::string, kHoldings>, kMaxBoards + 1> deals;
     std::array<bool, kMaxBoards + 1> present{};
     int firstBoard = 0;
     int lastBoard = 0;
