@@ -16,7 +16,9 @@ DORMICA_FUZZ_TARGET(player_record)
                 bytes.begin());
     const auto record = players::PlayerRecord::fromBytes(bytes);
     const auto written = record.toBytes();
-    FUZZ_CHECK(players::PlayerRecord::fromBytes(written) == record);
+    // Compared as bytes: a handicap read as NaN never equals itself, yet it writes
+    // back to the very same four bytes.
+    FUZZ_CHECK(players::PlayerRecord::fromBytes(written).toBytes() == written);
     (void)record.displayName();
     (void)record.stratShown();
 }
