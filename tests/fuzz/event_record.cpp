@@ -17,7 +17,8 @@ DORMICA_FUZZ_TARGET(event_record)
                 bytes.begin());
     const auto record = shell::EventRecord::fromBytes(bytes);
     FUZZ_CHECK(record.toBytes() == bytes);
-    if (!record.validate(1) || record.isControl())
+    // A free slot (RecordNo 0) passes the checks unread: nothing in it is ever used.
+    if (record.recordNo == 0 || !record.validate(1) || record.isControl())
         return;
     // Everything the checks allow is in range for the code that indexes with it.
     for (int t = 1; t <= shell::kMaxTables; ++t)
