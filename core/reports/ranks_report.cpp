@@ -277,7 +277,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
         }
     } else if (imp && o.roundMatchScores && c.ev.multiSession() && c.session == 0) {
         // All sessions: every round of every session, each scored in its own
-        // session, where the entrant sat then (Part 4.2, round scores).
+        // session, where the entrant sat then.
         for (int s : c.ev.sessions()) {
             scoring::TotalsRequest one;
             one.excludeAdjust = o.excAdjust;

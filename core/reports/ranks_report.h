@@ -42,7 +42,7 @@ struct ReportNotes {
     std::vector<std::string> warnings;
 };
 
-// The ranking list's fields (Part 4.2, PrintRanks): North/South and East/West
+// The ranking list's fields: North/South and East/West
 // are ranked apart in a two-winner Mitchell, under the Aggregate method and in a
 // combination set to two winners; everyone is one field otherwise. A score card
 // ranks its pair in the same field, so the two reports always agree.
@@ -64,7 +64,7 @@ void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& opti
 std::string reportRanks(const ReportEvent& ev, const RanksOptions& options, Mode mode, const HtmlStyle& style,
                         const Stamp& stamp, ReportNotes& notes);
 
-// "Print Ranks" on the score-entry screen (Part 3.2): the event's ranking list
+// "Print Ranks" on the score-entry screen: the event's ranking list
 // as text, as the Reports screen writes it with its options clear and the
 // event's stored ranks note.
 std::string scoreEntryRanks(const ReportEvent& ev, const Stamp& stamp, ReportNotes& notes);

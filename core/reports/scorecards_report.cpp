@@ -56,7 +56,7 @@ BoardData boardData(const CardContext& c, int pair, int b)
     const auto& r = *c.sec.rec;
     const auto& br = c.results[at(b) - 1];
     d.top = br.top;
-    // A board without the pair shows the North/South datum (Part 4.4, 7b).
+    // A board the pair has no result on shows the North/South datum.
     d.datum = br.datumNS;
     const int plays = std::clamp<int>(r.boardPlays[b], 0, shell::kMaxLines);
     for (int l = 1; l <= plays; ++l) {
@@ -496,7 +496,7 @@ void printSectionCards(ReportWriter& w, const CardContext& c)
         return;
     const int pairs = std::clamp<int>(r.numPairs, 0, shell::kMaxPairs);
     // The rank on a card is the ranking list's: the pair ranked in the same
-    // field, over the same sections (Part 4.2).
+    // field, over the same sections.
     const bool byDirection = ranksByDirection(c.ev);
     std::array<scoring::Ranking, 3> ranked;
     for (int group : rankingGroups(c.ev))

@@ -234,7 +234,7 @@ TEST(RoundMatchScores, AllSessionsListEachSessionsRounds)
 }
 
 // An expanded aggregate card totals a round from the board points, and from
-// the North/South datum of a board the pair has no result on (Part 4.4 step 7c).
+// the North/South datum of a board the pair has no result on.
 TEST(AggregateCards, RoundTotalCountsTheDatumOfAnUnplayedBoard)
 {
     scoring::initialiseScores();
