@@ -197,8 +197,9 @@ void MovementScreen::build()
     connect(okButton, &QPushButton::clicked, this, &MovementScreen::ok);
     connect(cancelButton, &QPushButton::clicked, this, [this] { m_nav.showEventMenu(); });
     connect(describe, &QPushButton::clicked, this, &MovementScreen::printDescription);
-    for (auto* b : {irregular, m_tableCards, m_lineTableCards})
-        connect(b, &QPushButton::clicked, this, [this, b] { m_nav.notAvailable(b->text()); });
+    waitsFor(irregular, QStringLiteral("the irregular-movement import"));
+    for (auto* b : {m_tableCards, m_lineTableCards})
+        waitsFor(b, QStringLiteral("the table-card printouts"));
 }
 
 void MovementScreen::reopen()
@@ -307,8 +308,7 @@ void MovementScreen::itemClick()
     resetOptions();
     for (QWidget* w : {static_cast<QWidget*>(m_boards), static_cast<QWidget*>(m_miss),
                        static_cast<QWidget*>(m_firstBoard), static_cast<QWidget*>(m_rounds),
-                       static_cast<QWidget*>(m_barometer), static_cast<QWidget*>(m_tableCards),
-                       static_cast<QWidget*>(m_lineTableCards)})
+                       static_cast<QWidget*>(m_barometer)})
         w->setEnabled(true);
     chooseNumber(m_firstBoard, 1);
     const int t = line->tables;

@@ -8,6 +8,12 @@
 
 namespace dormica::gui {
 
+void waitsFor(QPushButton* button, const QString& what)
+{
+    button->setEnabled(false);
+    button->setToolTip(QStringLiteral("Waits for ") + what);
+}
+
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);

@@ -16,6 +16,9 @@ namespace dormica::gui {
 
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 QComboBox* namedComboBox(QWidget* parent, const char* name);
+// A button whose work is not built yet: shown, disabled, and its tooltip says
+// what it waits for ("Waits for the masterpoint screens").
+void waitsFor(QPushButton* button, const QString& what);
 
 // A grid's clipboard commands: the right-button menu "Cut", "Copy", "Paste"
 // (actions mnuCut, mnuCopy, mnuPaste), and the same from the usual keys through

@@ -231,8 +231,8 @@ void EventDetailsScreen::build()
     connect(cancelButton, &QPushButton::clicked, this, &EventDetailsScreen::cancel);
     connect(store, &QPushButton::clicked, this, &EventDetailsScreen::storeClubDefaults);
     connect(restore, &QPushButton::clicked, this, &EventDetailsScreen::restoreClubDefaults);
-    connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
-    connect(masterpoints, &QPushButton::clicked, this, [this] { m_nav.notAvailable(QStringLiteral("Masterpoints")); });
+    waitsFor(lookup, QStringLiteral("the national clubs list download"));
+    waitsFor(masterpoints, QStringLiteral("the masterpoint screens"));
     connect(deal, &QPushButton::clicked, this, &EventDetailsScreen::openDeals);
     connect(datums, &QPushButton::clicked, this, [this] {
         auto* screen = new DatumScreen(m_nav, this);
@@ -406,16 +406,6 @@ void EventDetailsScreen::openDeals()
     auto* dialog = new HandRecordsDialog(m_nav, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-void EventDetailsScreen::clubLookup()
-{
-    const std::string country = toCore(m_country->currentText());
-    if (!shell::clubLookupAvailable(country)) {
-        m_ui.inform("Lookup only available if Country = England, Scotland or Wales!");
-        return;
-    }
-    m_nav.notAvailable(QStringLiteral("Club Lookup"));
 }
 
 } // namespace dormica::gui

@@ -39,7 +39,6 @@ private:
     void cancel();
     void storeClubDefaults();
     void restoreClubDefaults();
-    void clubLookup();
     void openDeals();
 
     shell::DetailsContext context() const;

@@ -1,4 +1,5 @@
 #include "event_list_screen.h"
+#include "controls.h"
 
 #include "message_box_interaction.h"
 #include "navigator.h"
@@ -81,10 +82,10 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
             [this] { combine(9); });
     connect(add("cmdCombineSessions", QStringLiteral("Combine Sessions"), 1, 0), &QPushButton::clicked, this,
             [this] { combine(10); });
-    connect(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1), &QPushButton::clicked, this,
-            [this] { m_nav.notAvailable(QStringLiteral("Print Event List")); });
-    connect(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2), &QPushButton::clicked, this,
-            [this] { m_nav.notAvailable(QStringLiteral("Import Ecats Event")); });
+    waitsFor(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1),
+             QStringLiteral("the event-list printout"));
+    waitsFor(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2),
+             QStringLiteral("the simultaneous-pairs file import"));
     connect(add("cmdReturn", QStringLiteral("Return to Main Menu"), 1, 3), &QPushButton::clicked, this,
             [this] { m_nav.showMainMenu(); });
 

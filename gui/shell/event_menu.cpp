@@ -1,4 +1,5 @@
 #include "event_menu.h"
+#include "controls.h"
 
 #include "message_box_interaction.h"
 #include "navigator.h"
@@ -68,7 +69,7 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
         else if (QLatin1String(e.name) == QLatin1String("cmdMultiSessionLinks"))
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showLinks(); });
         else
-            connect(b, &QPushButton::clicked, this, [this, c = e.caption] { m_nav.notAvailable(c); });
+            waitsFor(b, QStringLiteral("the table-terminal screens"));
     }
     auto* exit = new QPushButton(QStringLiteral("Exit Event"), this);
     exit->setObjectName(QStringLiteral("cmdExitEvent"));

@@ -1,4 +1,5 @@
 #include "main_menu.h"
+#include "controls.h"
 
 #include "message_box_interaction.h"
 #include "navigator.h"
@@ -54,7 +55,7 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
         {"cmdAdministration", QStringLiteral("Administration")},
     };
     for (const auto& [name, caption] : later)
-        connect(add(name, caption), &QPushButton::clicked, this, [this, caption] { m_nav.notAvailable(caption); });
+        waitsFor(add(name, caption), QStringLiteral("the ") + caption + QStringLiteral(" screens"));
     connect(add("cmdExit", QStringLiteral("Exit")), &QPushButton::clicked, this, [this] { m_nav.exitFromMainMenu(); });
     layout->addStretch();
     resize(520, 480);

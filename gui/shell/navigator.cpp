@@ -209,11 +209,6 @@ void Navigator::showUserGuide()
     }
 }
 
-void Navigator::notAvailable(const QString& caption)
-{
-    m_ui.inform(toCore(caption) + " is not available yet.");
-}
-
 void Navigator::exitFromMainMenu()
 {
     if (m_screen)

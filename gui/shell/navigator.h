@@ -69,8 +69,6 @@ public:
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();
-    // A screen that is not built yet: says so and stays where it is.
-    void notAvailable(const QString& caption);
 
     // "Exit" on the main menu: the backup when one is due, then the program ends.
     void exitFromMainMenu();

@@ -183,8 +183,8 @@ private slots:
         QCOMPARE(f.find<QLabel>("lblEventCode")->text(), QStringLiteral("ABF Grade"));
         QCOMPARE(f.find<QComboBox>("cboEventCode")->currentText(),
                  QStringLiteral("0E Basic Duplicates (Green Points)"));
-        QVERIFY(f.click("cmdClubLookup"));
-        QCOMPARE(f.ui.informed.back(), std::string("Lookup only available if Country = England, Scotland or Wales!"));
+        QVERIFY(!f.click("cmdClubLookup"));
+        QCOMPARE(f.find<QPushButton>("cmdClubLookup")->toolTip(), QStringLiteral("Waits for the national clubs list download"));
         choose(f, "cboCountry", QStringLiteral("France"));
         QCOMPARE(f.find<QComboBox>("cboEventCode")->currentText(), QStringLiteral("Unused"));
         QCOMPARE(f.find<QLineEdit>("txtBridgeWebsCode")->echoMode(), QLineEdit::Password);

@@ -47,9 +47,9 @@ private slots:
     {
         test::ScreenFixture f;
         f.nav->start();
-        QVERIFY(f.click("cmdPlayerDatabase"));
-        QCOMPARE(f.ui.informed.size(), std::size_t(1));
-        QCOMPARE(f.ui.informed[0], std::string("Player Database is not available yet."));
+        QVERIFY(!f.click("cmdPlayerDatabase"));
+        QCOMPARE(f.find<QAbstractButton>("cmdPlayerDatabase")->toolTip(),
+                 QStringLiteral("Waits for the Player Database screens"));
         QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
         QVERIFY(f.click("cmdPairsEvents"));
         QCOMPARE(f.screenName(), QStringLiteral("frmEventList"));
