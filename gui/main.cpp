@@ -1,8 +1,8 @@
 // dormica-pairs: the club scorer's program.
 
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
-#include "shell/splash.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/splash.h"
 
 #include "core_init.h"
 #include "platform/files.h"

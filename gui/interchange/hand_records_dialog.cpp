@@ -1,8 +1,8 @@
-#include "interchange/hand_records_dialog.h"
+#include "gui/interchange/hand_records_dialog.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "interchange/deal_reader.h"
 #include "interchange/deals_dialog.h"

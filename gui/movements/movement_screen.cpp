@@ -1,9 +1,9 @@
-#include "movement_screen.h"
+#include "gui/movements/movement_screen.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
-#include "shell/text_window.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/text_window.h"
 
 #include "movements/movement_selection.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/screen.h"
+#include "gui/shell/screen.h"
 
 #include "movements/movement_choice.h"
 #include "movements/movement_library.h"

@@ -9,9 +9,9 @@
 #include "players/names_grid_moves.h"
 #include "players/player_update.h"
 
-#include "shell/controls.h"
-#include "shell/navigator.h"
-#include "shell/screen.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/screen.h"
 
 #include <filesystem>
 #include <functional>

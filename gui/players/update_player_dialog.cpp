@@ -1,7 +1,7 @@
-#include "players/update_player_dialog.h"
+#include "gui/players/update_player_dialog.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

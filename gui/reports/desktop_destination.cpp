@@ -1,10 +1,10 @@
-#include "desktop_destination.h"
+#include "gui/reports/desktop_destination.h"
 
-#include "report_browser.h"
+#include "gui/reports/report_browser.h"
 
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
-#include "shell/text_window.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/text_window.h"
 
 #include "platform/files.h"
 #include "reports/pdf_writer.h"

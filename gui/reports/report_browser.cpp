@@ -1,8 +1,8 @@
-#include "report_browser.h"
+#include "gui/reports/report_browser.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
-#include "shell/window_placement.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/window_placement.h"
 
 #include "platform/files.h"
 

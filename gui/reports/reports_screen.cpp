@@ -1,11 +1,11 @@
-#include "reports_screen.h"
+#include "gui/reports/reports_screen.h"
 
-#include "desktop_destination.h"
-#include "report_browser.h"
+#include "gui/reports/desktop_destination.h"
+#include "gui/reports/report_browser.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "platform/files.h"
 #include "reports/ranks_report.h"

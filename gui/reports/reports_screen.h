@@ -5,7 +5,7 @@
 // into the reports folder and hand it on: "Display On Screen" (to the "Print
 // To" choice), "Send To Printer", "Printer Preview" and "Scroll Report".
 
-#include "shell/screen.h"
+#include "gui/shell/screen.h"
 
 #include "reports/club_print.h"
 #include "reports/report_event.h"

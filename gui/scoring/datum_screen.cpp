@@ -1,10 +1,10 @@
-#include "datum_screen.h"
+#include "gui/scoring/datum_screen.h"
 
-#include "shell/controls.h"
-#include "shell/text_window.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/text_window.h"
 
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "scoring/session_sections.h"
 #include "shell/text_format.h"

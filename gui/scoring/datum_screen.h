@@ -4,7 +4,7 @@
 // the window is open and reaches the records only with OK.
 
 #include "scoring/datum_grid.h"
-#include "shell/controls.h"
+#include "gui/shell/controls.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "prizes_screen.h"
+#include "gui/scoring/prizes_screen.h"
 
-#include "shell/controls.h"
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

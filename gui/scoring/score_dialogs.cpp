@@ -1,6 +1,6 @@
-#include "score_dialogs.h"
+#include "gui/scoring/score_dialogs.h"
 
-#include "shell/message_box_interaction.h"
+#include "gui/shell/message_box_interaction.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

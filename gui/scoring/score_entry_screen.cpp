@@ -1,10 +1,10 @@
-#include "score_entry_screen.h"
+#include "gui/scoring/score_entry_screen.h"
 
-#include "score_dialogs.h"
-#include "shell/text_window.h"
+#include "gui/scoring/score_dialogs.h"
+#include "gui/shell/text_window.h"
 
-#include "shell/message_box_interaction.h"
-#include "shell/navigator.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "reports/ranks_report.h"
 #include "scoring/board_result.h"

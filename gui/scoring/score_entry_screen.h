@@ -4,7 +4,7 @@
 // Everything the box accepts is handled by scoring::ScoreEntry; this screen
 // reads keys and redraws. Ctrl+Z undoes the board's last change.
 
-#include "shell/screen.h"
+#include "gui/shell/screen.h"
 
 #include "scoring/score_entry.h"
 

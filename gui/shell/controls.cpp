@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "gui/shell/controls.h"
 
 #include <QAbstractItemView>
 #include <QAction>

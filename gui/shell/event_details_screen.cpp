@@ -1,12 +1,12 @@
-#include "event_details_screen.h"
+#include "gui/shell/event_details_screen.h"
 
-#include "controls.h"
-#include "message_box_interaction.h"
-#include "navigator.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
-#include "interchange/hand_records_dialog.h"
-#include "scoring/datum_screen.h"
-#include "scoring/prizes_screen.h"
+#include "gui/interchange/hand_records_dialog.h"
+#include "gui/scoring/datum_screen.h"
+#include "gui/scoring/prizes_screen.h"
 
 #include "shell/helpers.h"
 

@@ -1,8 +1,8 @@
-#include "event_list_screen.h"
-#include "controls.h"
+#include "gui/shell/event_list_screen.h"
+#include "gui/shell/controls.h"
 
-#include "message_box_interaction.h"
-#include "navigator.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "platform/files.h"
 #include "shell/event_list_actions.h"

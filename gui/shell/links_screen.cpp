@@ -1,9 +1,9 @@
-#include "links_screen.h"
+#include "gui/shell/links_screen.h"
 
-#include "controls.h"
-#include "message_box_interaction.h"
-#include "navigator.h"
-#include "text_window.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/text_window.h"
 
 #include "platform/files.h"
 #include "shell/links_listing.h"

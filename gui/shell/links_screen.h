@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "gui/shell/screen.h"
 
 #include "shell/pair_map.h"
 

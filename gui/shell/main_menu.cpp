@@ -1,8 +1,8 @@
-#include "main_menu.h"
-#include "controls.h"
+#include "gui/shell/main_menu.h"
+#include "gui/shell/controls.h"
 
-#include "message_box_interaction.h"
-#include "navigator.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
 
 #include "platform/files.h"
 #include "version.h"

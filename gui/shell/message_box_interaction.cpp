@@ -1,4 +1,4 @@
-#include "message_box_interaction.h"
+#include "gui/shell/message_box_interaction.h"
 
 #include "shell/cp1252.h"
 

@@ -8,7 +8,7 @@
 #include "shell/shell_state.h"
 #include "shell/user_interaction.h"
 
-#include "screen.h"
+#include "gui/shell/screen.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "shell/option_chooser.h"
+#include "gui/shell/option_chooser.h"
 
-#include "shell/controls.h"
+#include "gui/shell/controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "properties_screen.h"
+#include "gui/shell/properties_screen.h"
 
 #include "players/default_strats.h"
 #include "players/name_resolver.h"
 #include "reports/properties_report.h"
 
-#include "controls.h"
-#include "message_box_interaction.h"
-#include "navigator.h"
-#include "text_window.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/text_window.h"
 
 #include "shell/helpers.h"
 #include "shell/text_format.h"

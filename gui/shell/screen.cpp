@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "gui/shell/screen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "splash.h"
+#include "gui/shell/splash.h"
 
 #include "version.h"
 

@@ -1,8 +1,8 @@
-#include "text_window.h"
+#include "gui/shell/text_window.h"
 
-#include "controls.h"
-#include "message_box_interaction.h"
-#include "window_placement.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/window_placement.h"
 
 #include "platform/files.h"
 #include "platform/settings_store.h"

@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
 
-#include "shell/event_details_screen.h"
+#include "gui/shell/event_details_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "screen_fixture.h"
 
 #include "platform/files.h"
-#include "reports/report_browser.h"
-#include "shell/event_list_screen.h"
+#include "gui/reports/report_browser.h"
+#include "gui/shell/event_list_screen.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
 
-#include "interchange/hand_records_dialog.h"
+#include "gui/interchange/hand_records_dialog.h"
 
 #include "interchange/deals_folder.h"
 #include "interchange/double_dummy.h"

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "shell/helpers.h"
 #include "shell/shell_state.h"
-#include "shell/window_placement.h"
+#include "gui/shell/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "players/names_screen.h"
+#include "gui/players/names_screen.h"
 #include "players/player_names.h"
-#include "players/update_player_dialog.h"
+#include "gui/players/update_player_dialog.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
 
-#include "shell/properties_screen.h"
+#include "gui/shell/properties_screen.h"
 
 #include "players/player_database.h"
 #include "shell/event_list.h"

@@ -6,12 +6,12 @@
 #include "screen_fixture.h"
 #include "reports/report_fixture.h"
 
-#include "reports/desktop_destination.h"
-#include "reports/report_browser.h"
-#include "reports/reports_screen.h"
+#include "gui/reports/desktop_destination.h"
+#include "gui/reports/report_browser.h"
+#include "gui/reports/reports_screen.h"
 #include "reports/report_files.h"
-#include "shell/message_box_interaction.h"
-#include "shell/text_window.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/text_window.h"
 
 #include "platform/files.h"
 

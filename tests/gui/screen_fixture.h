@@ -1,8 +1,8 @@
 #pragma once
 // A started program on a fresh data folder, for driving the screens.
 
-#include "shell/navigator.h"
-#include "shell/screen.h"
+#include "gui/shell/navigator.h"
+#include "gui/shell/screen.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 

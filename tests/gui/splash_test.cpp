@@ -1,4 +1,4 @@
-#include "shell/splash.h"
+#include "gui/shell/splash.h"
 
 #include <QLabel>
 #include <QSignalSpy>
