@@ -21,15 +21,6 @@ int boardPlays(const shell::EventRecord& r, int boardIndex)
     return std::clamp<int>(r.boardPlays.items[static_cast<std::size_t>(boardIndex)], 0, shell::kMaxLines);
 }
 
-// Lines 1..plays of a traveller that hold a result of any kind.
-int resultsOn(const shell::Traveller& t, int plays)
-{
-    int n = 0;
-    for (int l = 1; l <= plays; ++l)
-        n += holdsResult(t.lines.items[static_cast<std::size_t>(l)].score) ? 1 : 0;
-    return n;
-}
-
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -135,35 +126,55 @@ BoardScorer::BoardScorer(const EventView& view, int session)
     for (const auto& c : view.components())
         if (session == 0 || c.session == session) {
             m_comps.push_back(c);
-            Section sec{c.record->results.items.data(), c.record->splitScores.items.data(), {}};
+            Section sec{c.record->splitScores.items.data(), {}};
             for (int b = 0; b < shell::kMaxBoards; ++b)
                 sec.plays[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(boardPlays(*c.record, b));
             m_sections.push_back(sec);
         }
     m_lines.resize(m_comps.size() * shell::kMaxLines);
-    countMaxResults(view);
+    m_scores.assign(m_comps.size() * shell::kMaxBoards * shell::kMaxLines, 0);
+    countMaxResults(view, session);
 }
 
-void BoardScorer::countMaxResults(const EventView& view)
+void BoardScorer::countMaxResults(const EventView& view, int session)
 {
     // Per session, per board: the results of every section that plays the board,
     // added up. A multi-session event takes the largest over all its sessions, so
     // every board of every session shares one top. Sessions are few: a short list
-    // of per-board sums is searched by session number.
+    // of per-board sums is searched by session number. The scored sections' score
+    // codes are copied on the way.
     struct SessionSums {
         int session;
         std::array<int, shell::kMaxBoards> sums;
     };
     std::vector<SessionSums> sessions;
+    std::size_t scored = 0;  // the scored sections met so far
     for (const auto& c : view.components()) {
         auto it = std::find_if(sessions.begin(), sessions.end(),
                                [&](const SessionSums& s) { return s.session == c.session; });
         if (it == sessions.end())
             it = sessions.insert(sessions.end(), SessionSums{c.session, {}});
         const auto& rec = *c.record;
+        const bool copy = session == 0 || c.session == session;
+        std::int16_t* scores = copy ? m_scores.data() + scored * shell::kMaxBoards * shell::kMaxLines : nullptr;
         const int high = std::clamp<int>(rec.highBoard, 0, shell::kMaxBoards);
-        for (int b = 0; b < high; ++b)
-            it->sums[static_cast<std::size_t>(b)] += resultsOn(rec.results.items[static_cast<std::size_t>(b)], boardPlays(rec, b));
+        for (int b = 0; b < shell::kMaxBoards; ++b) {
+            const auto& lines = rec.results.items[static_cast<std::size_t>(b)].lines.items;
+            const int plays = boardPlays(rec, b);
+            int n = 0;
+            for (int l = 1; l <= plays; ++l) {
+                const std::int16_t score = lines[static_cast<std::size_t>(l)].score;
+                n += holdsResult(score) ? 1 : 0;
+                if (scores != nullptr)
+                    scores[b * shell::kMaxLines + l - 1] = score;
+            }
+            if (b < high)
+                it->sums[static_cast<std::size_t>(b)] += n;
+            else if (scores == nullptr)
+                break;
+        }
+        if (copy)
+            ++scored;
     }
     m_maxResults = 0;
     for (const auto& s : sessions)
@@ -196,7 +207,7 @@ void BoardScorer::gather(int board, BoardResult& out)
     const int comps = static_cast<int>(m_comps.size());
     for (int ci = 0; ci < comps; ++ci) {
         const Section& sec = m_sections[static_cast<std::size_t>(ci)];
-        const auto& traveller = sec.travellers[b].lines.items;
+        const std::int16_t* scores = m_scores.data() + (static_cast<std::size_t>(ci) * shell::kMaxBoards + b) * shell::kMaxLines;
         auto& lines = out.components[static_cast<std::size_t>(ci)];
         const int plays = sec.plays[b];
         // Every line of the section is written: lines 1..plays here, the rest
@@ -205,7 +216,7 @@ void BoardScorer::gather(int board, BoardResult& out)
         std::fill(lines.lines.begin() + plays + 1, lines.lines.end(), LineResult{});
         int entered = 0;
         for (int l = 1; l <= plays; ++l) {
-            const int score = traveller[static_cast<std::size_t>(l)].score;
+            const int score = scores[l - 1];
             const ScoreKind kind = scoreKind(score);
             LineResult& lr = lines.lines[static_cast<std::size_t>(l)];
             const bool holds = kind != ScoreKind::NoResult && kind != ScoreKind::Unknown;

@@ -42,7 +42,6 @@ private:
     // every board's line count, clamped here once so that the board passes index
     // the record's arrays directly.
     struct Section {
-        const shell::Traveller* travellers;  // board b at [b - 1], line l at lines.items[l]
         const shell::SplitScore* splits;     // set k (score 8000 + k) at [k - 1]
         std::array<std::uint8_t, shell::kMaxBoards> plays;  // BoardPlays, 0..30
     };
@@ -81,7 +80,7 @@ private:
     struct Scratch;
     enum class Side { NS, EW, Both };
 
-    void countMaxResults(const EventView& view);
+    void countMaxResults(const EventView& view, int session);
     void gather(int board, BoardResult& out);
     bool scorePasses(int board, BoardResult& out);
     static bool partOnSide(const shell::SplitPart& part, Side side);
@@ -106,6 +105,10 @@ private:
     int m_maxResults = 0;
     std::vector<Component> m_comps;
     std::vector<Section> m_sections;  // one per entry of m_comps
+    // Every line's score code, copied once while the results are counted, so the
+    // board passes read a compact array rather than the records again: section
+    // c, board b (0-based), line l (1-based) at [(c * 60 + b) * 30 + l - 1].
+    std::vector<std::int16_t> m_scores;
     const shell::EventRecord* m_event;
 
     // Per board.
