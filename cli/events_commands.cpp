@@ -147,11 +147,8 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
                 form.scoringMethods.push_back("Butler Pairs (not factored)");
             form.scoringPosition = it->second;
         }
-        auto saved = shell::saveEventDetails(form, rec, *slot, *o.ctx->settings, st.eventCodes);
-        if (!saved)
+        if (auto saved = shell::commitEventDetails(*o.store, form, *slot, *o.ctx->settings, st.eventCodes); !saved)
             return fail(options, saved.error().message);
-        if (auto w = o.store->backupEvent(*slot); !w)
-            return fail(options, w.error().message);
         std::cout << *slot << "\n";
     });
 

@@ -58,14 +58,11 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options)
         if (*saved == "NL")
             return fail(options, "Line movement not saved");
         std::cout << shell::toUtf8(*saved) << "\n";
-        if (shell::linked(store)) {
-            store.record(number).linesSet = shell::kTrue;
-            if (auto names = shell::setMultiSessionNames(store); !names)
-                return fail(options, names.error().message);
-            if (auto w = store.backupEvent(number); !w)
-                return fail(options, w.error().message);
+        auto all = shell::finishLineMovements(store);
+        if (!all)
+            return fail(options, all.error().message);
+        if (*all)
             std::cout << "All Line Movements set and Session 1 names copied to later Sessions\n";
-        }
     });
 
     auto* show = links->add_subcommand("show", "The lines of each session and the saved movements");
@@ -145,9 +142,8 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options)
             row.category = shell::fromUtf8(category);
         if (!strat.empty())
             row.strat = strat;
-        if (auto r = shell::saveProperties(rows, rec, true); !r)
-            return fail(options, r.error().message);
-        if (auto w = store.backupEvent(number); !w)
+        if (auto w = store.commit(number, [&rows](shell::EventRecord& r) { return shell::saveProperties(rows, r, true); });
+            !w)
             return fail(options, w.error().message);
     });
 }

@@ -75,10 +75,11 @@ void storeInto(GlobalOptions& options, int slot, const MovementOptions& mo, cons
     std::string missing = work->missingIndex > 0 && work->missingIndex < static_cast<int>(texts.size())
                               ? texts[static_cast<std::size_t>(work->missingIndex)]
                               : "";
-    if (!confirmAndStore(rec, *work, mo, choice, missing, *ctx->ui))
+    auto stored = chooseMovement(store, slot, *work, mo, choice, missing, *ctx->ui);
+    if (!stored)
+        return fail(options, stored.error().message);
+    if (!*stored)
         return fail(options, "Movement not stored");
-    if (auto saved = store.backupEvent(slot); !saved)
-        return fail(options, saved.error().message);
     if (place.position > 0 && place.option != screen.list) {
         screen.list = place.option;
         saveScreenOptions(*ctx->settings, screen);

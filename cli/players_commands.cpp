@@ -8,6 +8,7 @@
 #include "players/combined_names.h"
 #include "players/names_entry.h"
 #include "players/player_names.h"
+#include "players/player_update.h"
 #include "players/read_grade.h"
 #include "shell/cp1252.h"
 #include "shell/text_format.h"
@@ -124,24 +125,13 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
         r.initialise();
         r.firstName = fromUtf8(shell::trimSpaces(first));
         r.surname = fromUtf8(shell::trimSpaces(last));
-        r.nboNo = players::clean(number);
+        r.nboNo = number;
         const auto org = o.resolver->organisation();
         if (rank >= 0)
             r.mpRank = static_cast<std::int16_t>(masterpoints::mplIndex(org, rank));
-        auto check = o.db->validDetails(r.firstName, r.surname, "", r.nboNo, 0);
-        if (!check)
-            return fail(options, check.error().message);
-        if (check->check == players::DetailsCheck::MissingName)
-            return fail(options, "Please supply Surname and Firstname");
-        if (check->check == players::DetailsCheck::NumberTaken)
-            return fail(options, check->otherFirstName + " " + check->otherSurname + " (Player Database Record = " +
-                                     std::to_string(check->otherPid) + ") already has " + o.ctx->state.nbo +
-                                     " Number " + r.nboNo + " in the Player Database");
-        auto pid = o.db->addMember(r);
+        auto pid = players::addPlayer(*o.db, r, o.ctx->state.nbo);
         if (!pid)
             return fail(options, pid.error().message);
-        if (*pid < 0)
-            return fail(options, "Player Database Full: = " + std::to_string(players::kMaxPid));
         std::cout << *pid << "\n";
     });
 
@@ -215,16 +205,20 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
             return fail(options, "Pair " + pairText + " is not in the event");
         const bool properCase = o.ctx->settings->getInt(shell::kGroupRWT, "Names", "chkConvertPC", 1) == 1;
         std::cout << pairLabel(rec, pair);
-        int k = 1;
-        for (const std::string* typed : {&name1, &name2}) {
-            const std::string entry = fromUtf8(*typed);
-            const auto decoded = o.resolver->decodeName(entry, properCase, true);
-            rec.pairNames.at(pair, k++).set(decoded.number.empty() ? shell::trimSpaces(decoded.name) : decoded.number);
-            std::cout << " | " << toUtf8(decoded.name);
-        }
+        auto w = o.store->commit(eventNo, [&](shell::EventRecord& r) {
+            int k = 1;
+            for (const std::string* typed : {&name1, &name2}) {
+                const std::string entry = fromUtf8(*typed);
+                const auto decoded = o.resolver->decodeName(entry, properCase, true);
+                r.pairNames.at(pair, k++).set(decoded.number.empty() ? shell::trimSpaces(decoded.name)
+                                                                     : decoded.number);
+                std::cout << " | " << toUtf8(decoded.name);
+            }
+            return Result<void>{};
+        });
         std::cout << "\n";
         reportProblems(*o.resolver);
-        if (auto w = o.store->backupEvent(eventNo); !w)
+        if (!w)
             return fail(options, w.error().message);
     });
 

@@ -3,6 +3,8 @@
 #include "cli_context.h"
 
 #include "players/combined_names.h"
+#include "reports/ranks_report.h"
+#include "reports/report_event.h"
 #include "scoring/ranking.h"
 #include "shell/cp1252.h"
 #include "shell/pair_map.h"
@@ -16,7 +18,6 @@ namespace {
 
 struct PairInfo {
     int label = 0;
-    bool ns = false;  // a pair of the NS field of a two-winner event
     std::string name1, name2, labelText;
 };
 
@@ -88,24 +89,29 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
         players::NameResolver resolver(db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
         const auto names = players::combineNames(store, resolver);
         std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
-        bool twoWinners = event.eventType == 1 || (event.eventType == 9 && event.twoWinners != 0);
         for (int c : shell::sessionComponentsOf(store, 1)) {
             const auto& r = store.record(c);
-            if (event.isControl() && r.eventType != 1)
-                twoWinners = twoWinners && event.eventType == 9 && event.twoWinners != 0;
             for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
                 const int o = map.sessionPairNumber(c, p);
                 if (o < 1 || o > totals->pairs)
                     continue;
                 auto& i = info[static_cast<std::size_t>(o)];
                 i.label = shell::pairLabelOf(r, p);
-                i.ns = p <= r.numTables;
                 const bool sections = event.isControl() && event.eventType == 9;
                 i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
                 i.name1 = names.name(1, o);
                 i.name2 = names.name(2, o);
             }
         }
+
+        // The fields are the ranking list's.
+        auto ev = reports::ReportEvent::open(store, &resolver);
+        if (!ev) {
+            std::cerr << shell::toUtf8(ev.error().message) << "\n";
+            options.exitCode = 1;
+            return;
+        }
+        const auto fields = reports::rankingFields(*ev, session, totals->pairs);
 
         if (csv)
             std::cout << "place,pair,direction,total,percent,name1,name2\n";
@@ -134,15 +140,14 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                 }
             }
         };
-        if (twoWinners) {
+        for (const auto& f : fields) {
+            if (f.group == 3) {
+                print(f.inField, "");
+                continue;
+            }
             if (!csv)
-                std::cout << "North-South\n";
-            print([&info](int p) { return info[static_cast<std::size_t>(p)].ns; }, "NS");
-            if (!csv)
-                std::cout << "East-West\n";
-            print([&info](int p) { return !info[static_cast<std::size_t>(p)].ns; }, "EW");
-        } else {
-            print({}, "");
+                std::cout << (f.group == 1 ? "North-South\n" : "East-West\n");
+            print(f.inField, f.group == 1 ? "NS" : "EW");
         }
     });
 }

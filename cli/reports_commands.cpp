@@ -7,9 +7,9 @@
 #include "platform/files.h"
 #include "reports/club_print.h"
 #include "players/name_resolver.h"
-#include "reports/pdf_writer.h"
 #include "reports/ranks_report.h"
 #include "reports/report_files.h"
+#include "reports/report_routing.h"
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
 #include "shell/cp1252.h"
@@ -125,11 +125,34 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         std::cerr << shell::toUtf8(ev.error().message) << "\n";
         return 1;
     }
-    // The default results file is always HTML.
-    const bool pdf = a.format == "pdf" && a.kind != "default", scroll = a.format == "scroll" && a.kind != "default";
-    const reports::Mode mode = a.format == "html" ? reports::Mode::Html
-                               : a.format == "csv" ? reports::Mode::Csv
-                                                   : reports::Mode::Text;
+    const bool isDefault = a.kind == "default";
+    const auto& event = store.record(a.number);
+    // The same routine as the Reports screen's "Display On Screen" (or "Scroll
+    // Report"), with the file as the destination.
+    reports::RouteRequest request;
+    request.kind = a.kind == "travellers"   ? reports::ReportKind::Travellers
+                   : a.kind == "scorecards" ? reports::ReportKind::Scorecards
+                   : a.kind == "clubprint"  ? reports::ReportKind::ClubPrint
+                                            : reports::ReportKind::Ranks;
+    // The default results file is always HTML, and has a name of its own.
+    const std::string format = isDefault ? "html" : a.format;
+    request.flag = format == "scroll" ? reports::RouteFlag::Scroll : reports::RouteFlag::Display;
+    request.printTo = format == "html"  ? reports::PrintTo::WebTable
+                      : format == "csv" ? reports::PrintTo::CsvFile
+                      : format == "pdf" ? reports::PrintTo::PdfFile
+                                        : reports::PrintTo::Notepad;
+    request.multiSession = event.eventType == 10;
+    request.sessionIndex = request.multiSession ? a.session : 0;
+    request.sessionMovementsSet = event.linesSet != 0;
+    request.suitOrder = a.suitOrder;
+    request.playOrder = a.playOrder;
+    request.eventNumber = a.number;
+    request.eventDate = event.eventDate.raw();
+    request.reportsFolder = ctx->state.reportsFolder;
+    request.outFile = a.out;
+    if (isDefault && a.out.empty())
+        request.outFile = reports::defaultResultsFile(ctx->state.reportsFolder, a.number, event.eventDate.raw());
+
     reports::Stamp stamp = reports::stampNow();
     if (!a.printed.empty()) {
         const auto space = a.printed.find(' ');
@@ -137,77 +160,35 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         stamp.date = space == std::string::npos ? "" : a.printed.substr(space + 1);
     }
     const auto style = reports::htmlStyle(ctx->state, *ctx->settings);
-    reports::ReportNotes notes;
-    std::string bytes;
-    std::filesystem::path defaultFile;
-    reports::ReportKind kind = reports::ReportKind::Ranks;
-    const std::string eventNote = store.record(a.number).note.trimmed();
-    if (a.kind == "ranks") {
-        bytes = reports::reportRanks(*ev, ranksOptions(a, eventNote), mode, style, stamp, notes);
-    } else if (a.kind == "travellers") {
-        kind = reports::ReportKind::Travellers;
-        if (a.playOrder && a.suitOrder) {
-            std::cerr << "Travellers Suit and Play Order cannot both be set\n";
-            return 1;
-        }
-        bytes = reports::reportTravellers(*ev, travellersOptions(a, ctx->state.dataFolder), mode, style, stamp, notes);
-    } else if (a.kind == "scorecards") {
-        kind = reports::ReportKind::Scorecards;
-        bytes = reports::reportScorecards(*ev, cardsOptions(a), mode, style, stamp);
-    } else {
-        reports::ClubPrintOptions o;
-        o.ranks = ranksOptions(a, eventNote);
-        o.travellers = travellersOptions(a, ctx->state.dataFolder);
-        o.cards = cardsOptions(a);
-        o.withTravellers = a.withTravellers;
-        if (a.kind == "clubprint") {
-            kind = reports::ReportKind::ClubPrint;
-            bytes = reports::reportClubPrint(*ev, o, mode, style, stamp, notes);
+    const std::string eventNote = event.note.trimmed();
+    auto write = [&](const reports::ReportJob& job) -> Result<void> {
+        reports::ReportNotes notes;
+        std::string bytes;
+        if (a.kind == "ranks") {
+            bytes = reports::reportRanks(*ev, ranksOptions(a, eventNote), job.mode, style, stamp, notes);
+        } else if (a.kind == "travellers") {
+            bytes = reports::reportTravellers(*ev, travellersOptions(a, ctx->state.dataFolder), job.mode, style, stamp,
+                                              notes);
+        } else if (a.kind == "scorecards") {
+            bytes = reports::reportScorecards(*ev, cardsOptions(a), job.mode, style, stamp);
         } else {
-            // The default results file is HTML and has a name of its own.
-            bytes = reports::reportDefault(*ev, o, style, stamp, notes);
-            if (a.out.empty())
-                defaultFile = reports::defaultResultsFile(ctx->state.reportsFolder, a.number,
-                                                          store.record(a.number).eventDate.raw());
+            reports::ClubPrintOptions o;
+            o.ranks = ranksOptions(a, eventNote);
+            o.travellers = travellersOptions(a, ctx->state.dataFolder);
+            o.cards = cardsOptions(a);
+            o.withTravellers = a.withTravellers;
+            bytes = isDefault ? reports::reportDefault(*ev, o, style, stamp, notes)
+                              : reports::reportClubPrint(*ev, o, job.mode, style, stamp, notes);
         }
-    }
-    for (const auto& w : notes.warnings)
-        std::cerr << shell::toUtf8(w) << "\n";
-
-    const std::string ext = mode == reports::Mode::Html || scroll ? ".htm" : mode == reports::Mode::Csv ? ".csv" : ".txt";
-    std::filesystem::path file = !defaultFile.empty() ? defaultFile
-                                 : a.out.empty()
-                                     ? reports::reportFileName(ctx->state.reportsFolder, kind, a.number, ext,
-                                                               store.record(a.number).eventDate.raw())
-                                     : std::filesystem::path(a.out);
-    std::filesystem::path textFile = file;
-    if (pdf)
-        textFile = a.out.empty() ? file : std::filesystem::path(file.string() + ".txt");
-    if (auto w = platform::writeFileAtomic(textFile, bytes); !w) {
-        std::cerr << shell::toUtf8(w.error().message) << "\n";
+        for (const auto& w : notes.warnings)
+            std::cerr << shell::toUtf8(w) << "\n";
+        return platform::writeFileAtomic(job.file, bytes);
+    };
+    reports::FileDestination destination;
+    const auto outcome = reports::routeReport(request, write, destination, *ctx->ui, *ctx->settings);
+    if (!outcome.written || (request.printTo == reports::PrintTo::PdfFile && outcome.file == outcome.job.file))
         return 1;
-    }
-    if (pdf) {
-        const auto values = reports::printValues(*ctx->settings, kind);
-        reports::PdfSettings ps;
-        ps.fontSize = values.size;
-        const std::filesystem::path target = a.out.empty() ? reports::pdfTargetOf(textFile) : file;
-        auto r = reports::createPdfFile(textFile, target, ps);
-        if (!a.out.empty())
-            std::filesystem::remove(textFile);
-        if (!r) {
-            std::cerr << shell::toUtf8(r.error().message) << "\n";
-            return 1;
-        }
-        file = target;
-    } else if (scroll) {
-        auto r = reports::writeJavaScript(file, true, *ctx->settings, ctx->state.reportsFolder);
-        if (!r) {
-            std::cerr << shell::toUtf8(r.error().message) << "\n";
-            return 1;
-        }
-    }
-    std::cout << file.string() << "\n";
+    std::cout << outcome.file.string() << "\n";
     return 0;
 }
 

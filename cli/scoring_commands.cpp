@@ -134,8 +134,11 @@ int importResults(GlobalOptions& options, int eventNo, const std::string& csvPat
         std::cerr << lines.error().message << "\nNothing was imported.\n";
         return 1;
     }
-    scoring::applyResults(event, *lines);
-    if (auto ok = opened.store->backupEvent(eventNo); !ok) {
+    auto ok = opened.store->commit(eventNo, [&lines](shell::EventRecord& rec) {
+        scoring::applyResults(rec, *lines);
+        return Result<void>{};
+    });
+    if (!ok) {
         std::cerr << ok.error().message << "\n";
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "movements/mitchell_generator.h"
 #include "movements/movement_library.h"
 #include "shell/event_record.h"
+#include "shell/event_store.h"
 #include "shell/user_interaction.h"
 
 #include <array>
@@ -76,5 +77,11 @@ bool hasPairDataOrResults(const shell::EventRecord& record);
 // then the store. False when the scorer declined.
 bool confirmAndStore(shell::EventRecord& record, const WorkingMovement& work, const MovementOptions& options,
                      const StoreChoice& choice, std::string_view missingText, shell::UserInteraction& ui);
+
+// The OK button as one action: confirmAndStore on event `slot`, then the event
+// saved. False when the scorer declined, and then nothing changes.
+Result<bool> chooseMovement(shell::EventStore& store, int slot, const WorkingMovement& work,
+                            const MovementOptions& options, const StoreChoice& choice, std::string_view missingText,
+                            shell::UserInteraction& ui);
 
 } // namespace dormica::movements

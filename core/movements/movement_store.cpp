@@ -163,4 +163,23 @@ bool confirmAndStore(shell::EventRecord& rec, const WorkingMovement& w, const Mo
     return true;
 }
 
+Result<bool> chooseMovement(shell::EventStore& store, int slot, const WorkingMovement& work,
+                            const MovementOptions& options, const StoreChoice& choice, std::string_view missingText,
+                            shell::UserInteraction& ui)
+{
+    if (slot < 1 || slot > shell::kMaxEvents)
+        return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", shell::kErrBadRecordNumber);
+    // The questions come first, on a copy: a declined choice saves nothing.
+    shell::EventRecord after = store.record(slot);
+    if (!confirmAndStore(after, work, options, choice, missingText, ui))
+        return false;
+    auto saved = store.commit(slot, [&after](shell::EventRecord& rec) {
+        rec = std::move(after);
+        return Result<void>{};
+    });
+    if (!saved)
+        return saved.error();
+    return true;
+}
+
 } // namespace dormica::movements

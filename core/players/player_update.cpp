@@ -62,6 +62,42 @@ bool sameName(const PlayerRecord& rec, std::string_view first, std::string_view 
 
 } // namespace
 
+std::string numberTakenText(const DetailsConflict& other, std::string_view code, std::string_view number)
+{
+    return other.otherFirstName + " " + other.otherSurname + " (Player Database Record = " +
+           std::to_string(other.otherPid) + ") already has " + std::string(code) + " Number " + std::string(number) +
+           " in the Player Database";
+}
+
+std::string numberTooLongText(std::string_view code, std::string_view number)
+{
+    return "The " + std::string(code) + " Number " + std::string(number) + " is longer than the " +
+           std::to_string(field::NBONo.width) + " characters the Player Database holds";
+}
+
+Result<long> addPlayer(PlayerDatabase& db, PlayerRecord record, std::string_view organisationCode)
+{
+    record.nboNo = clean(record.nboNo);
+    if (record.nboNo.size() > field::NBONo.width)
+        return makeError(numberTooLongText(organisationCode, record.nboNo));
+    auto check = db.validDetails(record.firstName, record.surname, "", record.nboNo, 0);
+    if (!check)
+        return check.error();
+    switch (check->check) {
+    case DetailsCheck::MissingName: return makeError(kSupplyNames);
+    case DetailsCheck::NumberTaken: return makeError(numberTakenText(*check, organisationCode, record.nboNo));
+    case DetailsCheck::Ok:
+    case DetailsCheck::TagTaken:  // no tag is given, so never
+        break;
+    }
+    auto pid = db.addMember(record);
+    if (!pid)
+        return pid.error();
+    if (*pid < 0)
+        return makeError("Player Database Full: = " + std::to_string(kMaxPid));
+    return *pid;
+}
+
 std::string MemberMatch::gradeColumn() const { return rankCode ? std::to_string(*rankCode) : std::string("18000"); }
 
 std::vector<MemberMatch> matchMembers(std::string_view listText, const PlayerRecord& player,
@@ -245,8 +281,7 @@ UpdateOutcome PlayerUpdate::save(std::size_t selected)
         return cancelThis();
     const MemberMatch& line = m_matches[selected];
     if (line.number.size() > field::NBONo.width) {
-        m_ui.warn("The " + m_code + " Number " + line.number + " is longer than the " +
-                  std::to_string(field::NBONo.width) + " characters the Player Database holds");
+        m_ui.warn(numberTooLongText(m_code, line.number));
         return cancelThis();
     }
     Details d = detailsOf(line);
@@ -258,7 +293,7 @@ UpdateOutcome PlayerUpdate::save(std::size_t selected)
     }
     switch (check->check) {
     case DetailsCheck::MissingName:
-        m_ui.warn("Please supply Surname and Firstname");
+        m_ui.warn(kSupplyNames);
         return {UpdateEnd::Done, m_player.pid};
     case DetailsCheck::NumberTaken:
         return overwrite(d, *check);
@@ -296,8 +331,7 @@ UpdateOutcome PlayerUpdate::overwrite(const Details& d, const DetailsConflict& o
     const std::string listName = d.firstName + " " + d.surname;
     const std::string pid = std::to_string(other.otherPid);
     OverwriteChoice choice;
-    choice.headings = {otherName + " (Player Database Record = " + pid + ") already has " + m_code + " Number " +
-                           d.number + " in the Player Database",
+    choice.headings = {numberTakenText(other, m_code, d.number),
                        "For Masterpoint/Grade purposes, each Player must have a unique " + m_code + " Number"};
     choice.options = {"Overwrite existing record " + pid + " details with the (Selected) Name " + oldName,
                       "Overwrite existing record " + pid + " details with the (Player Database) Name " + otherName,

@@ -48,6 +48,19 @@ struct MemberMatch {
 std::vector<MemberMatch> matchMembers(std::string_view listText, const PlayerRecord& player,
                                       masterpoints::Organisation org);
 
+// The checks every new or updated player passes before it is saved.
+inline constexpr const char* kSupplyNames = "Please supply Surname and Firstname";
+// "<name> (Player Database Record = n) already has <code> Number <number> in the Player Database".
+std::string numberTakenText(const DetailsConflict& other, std::string_view organisationCode,
+                            std::string_view number);
+
+// "The <code> Number <number> is longer than the n characters the Player Database holds".
+std::string numberTooLongText(std::string_view organisationCode, std::string_view number);
+
+// Adds a player: the number no longer than the record holds, both names given, the membership number (cleaned) nobody
+// else's, then the first free record, under one lock. Returns the new PID.
+Result<long> addPlayer(PlayerDatabase& db, PlayerRecord record, std::string_view organisationCode);
+
 enum class UpdateEnd { Done, Cancelled, Aborted };
 
 struct UpdateOutcome {

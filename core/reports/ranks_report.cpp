@@ -503,6 +503,15 @@ std::function<bool(int)> rankingField(const ReportEvent& ev, const std::vector<R
     return [field](int p) { return p >= 1 && p < static_cast<int>(field->size()) && (*field)[at(p)]; };
 }
 
+std::vector<RankingField> rankingFields(const ReportEvent& ev, int session, int pairs)
+{
+    const auto secs = ev.sections(ev.multiSession() ? std::max(session, 1) : 0);
+    std::vector<RankingField> out;
+    for (int group : rankingGroups(ev))
+        out.push_back({group, rankingField(ev, secs, group, pairs)});
+    return out;
+}
+
 void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& o, ReportNotes& notes)
 {
     if (w.html()) {

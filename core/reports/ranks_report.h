@@ -57,6 +57,15 @@ bool inRankingGroup(const ReportSection& section, int pair, int group);
 std::function<bool(int)> rankingField(const ReportEvent& ev, const std::vector<ReportSection>& sections, int group,
                                       int pairs);
 
+// The ranking list's fields for a session (0: the whole event, whose entrants
+// are the first session's pairs), in the order the list prints them: each
+// group with the overall pairs it ranks.
+struct RankingField {
+    int group = 3;  // 1 North/South, 2 East/West, 3 everyone
+    std::function<bool(int)> inField;
+};
+std::vector<RankingField> rankingFields(const ReportEvent& ev, int session, int pairs);
+
 // The ranking part written on `w` (club print writes the other parts after it).
 void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& options, ReportNotes& notes);
 

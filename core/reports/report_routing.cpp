@@ -73,7 +73,12 @@ ReportJob chooseJob(const RouteRequest& r)
     }
     job.mode = modeOf(job.fileType);
     job.linePrint = r.flag == RouteFlag::LinePrint;
-    job.file = reportFileName(r.reportsFolder, r.kind, r.eventNumber, ext, r.eventDate, r.sessionIndex, r.vouchers);
+    if (r.outFile.empty())
+        job.file = reportFileName(r.reportsFolder, r.kind, r.eventNumber, ext, r.eventDate, r.sessionIndex, r.vouchers);
+    else if (r.flag == RouteFlag::Display && r.printTo == PrintTo::PdfFile)
+        job.file = r.outFile.string() + ".txt";
+    else
+        job.file = r.outFile;
     return job;
 }
 
@@ -158,6 +163,7 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
         return out;
     }
     out.written = true;
+    out.file = out.job.file;
     if (out.job.fileType == FileType::Scroll) {
         auto page = writeJavaScript(out.job.file, true, settings, r.reportsFolder);
         if (!page) {
@@ -220,12 +226,18 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
         case PrintTo::PdfFile: {
             PdfSettings ps;
             ps.fontSize = values.size;
-            const fs::path target = pdfTargetOf(out.job.file);
+            const fs::path target = r.outFile.empty() ? pdfTargetOf(out.job.file) : r.outFile;
             // Only a PDF written now is opened: an older one must never pass for this report.
-            if (auto made = createPdfFile(out.job.file, target, ps); !made) {
+            auto made = createPdfFile(out.job.file, target, ps);
+            if (!r.outFile.empty()) {
+                std::error_code gone;
+                fs::remove(out.job.file, gone);
+            }
+            if (!made) {
                 ui.inform(made.error().message);
                 return out;
             }
+            out.file = target;
             dest.openFile(target);
             // The PDF is a file to keep or send on: the scorer is told where it is.
             ui.inform("The PDF is saved as " + pathText(target));

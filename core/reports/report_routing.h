@@ -68,6 +68,21 @@ public:
     virtual bool openScroller(const std::filesystem::path& file) = 0;
 };
 
+// A destination that is only the file itself: the report is written (each
+// write atomic, beside the file and renamed into place) and left where the
+// request named it; nothing is opened or printed. The command line's reports.
+class FileDestination final : public ReportDestination {
+public:
+    void printFile(const PrintJob&) override {}
+    int linesPerPage(const PrintValues&) override { return 0; }
+    void openBrowser(const std::filesystem::path&) override {}
+    void webText(const std::filesystem::path&) override {}
+    bool openPcBrowser(const std::filesystem::path&) override { return true; }
+    void openFile(const std::filesystem::path&) override {}
+    void openNotepad(const std::filesystem::path&) override {}
+    bool openScroller(const std::filesystem::path&) override { return true; }
+};
+
 // One press of a button on the Reports screen.
 struct RouteRequest {
     ReportKind kind = ReportKind::Ranks;
@@ -84,6 +99,10 @@ struct RouteRequest {
     int eventNumber = 0;
     std::string eventDate;             // dd/mm/yyyy, for the club-print file name
     std::filesystem::path reportsFolder;
+    // The file to write in place of the reports folder's name for the report.
+    // For "PDF File" it names the PDF; the text it is made from is written
+    // beside it (the name + ".txt") and removed once the PDF exists.
+    std::filesystem::path outFile;
 };
 
 // What the report routine is asked to write.
@@ -100,6 +119,7 @@ struct RouteOutcome {
     bool written = false;    // the report file was written
     bool paginated = false;  // page breaks were chosen for the printer
     ReportJob job;           // file name, FileType and mode chosen
+    std::filesystem::path file;  // the finished report: job.file, or the PDF made from it
 };
 
 // Display_Click. Messages and the "ALL sessions" question go through `ui`; the

@@ -336,6 +336,24 @@ Result<SavedDetails> saveEventDetails(const EventDetailsForm& f, EventRecord& r,
     return out;
 }
 
+Result<void> commitEventDetails(EventStore& store, const EventDetailsForm& form, int slot,
+                                platform::SettingsStore& settings, const EventCodeTables& tables)
+{
+    SavedDetails saved;
+    auto done = store.commit(slot, [&](EventRecord& rec) -> Result<void> {
+        auto details = saveEventDetails(form, rec, slot, settings, tables);
+        if (!details)
+            return details.error();
+        saved = std::move(*details);
+        return {};
+    });
+    if (!done)
+        return done;
+    store.setEventHeader(saved.eventHeader);
+    store.setReportTitle(saved.reportTitle);
+    return {};
+}
+
 void storeDefaults(const EventDetailsForm& f, platform::SettingsStore& s, const std::string& dataGroup,
                    const std::string& section)
 {

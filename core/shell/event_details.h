@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "shell/event_codes.h"
 #include "shell/event_record.h"
+#include "shell/event_store.h"
 #include "shell/helpers.h"
 
 #include <string>
@@ -73,6 +74,12 @@ struct SavedDetails {
 // written; the caller then saves the record and stores the defaults.
 Result<SavedDetails> saveEventDetails(const EventDetailsForm& form, EventRecord& record, int slot,
                                       platform::SettingsStore& settings, const EventCodeTables& tables);
+
+// The OK button as one action: saveEventDetails on the store's copy of `slot`,
+// the event saved, and the store's captions set from the new details. A refusal
+// leaves the record and the file as they were.
+Result<void> commitEventDetails(EventStore& store, const EventDetailsForm& form, int slot,
+                                platform::SettingsStore& settings, const EventCodeTables& tables);
 
 // Writes the screen (not the record) to the settings under `section`
 // ("Event Details" or "Club Defaults").

@@ -131,6 +131,60 @@ Result<void> EventStore::backupEvent(int slot)
     return writeRecords(writes);
 }
 
+EventStore::Snapshot EventStore::snapshot(int slot) const
+{
+    Snapshot out;
+    out.narrowed = m_narrowed;
+    std::vector<int> slots{slot};
+    const auto& rec = m_records[static_cast<std::size_t>(slot)];
+    if (rec.isControl())
+        for (int i = 1; i <= rec.numComponents && i <= kMaxComponents; ++i)
+            slots.push_back(rec.components[i]);
+    // A narrowed multi-session event is written with its full list.
+    if (slot == m_sessionOwner)
+        slots.insert(slots.end(), m_sessionComponents.begin(), m_sessionComponents.end());
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    for (int s : slots)
+        if (s >= 1 && s <= kMaxEvents)
+            out.records.emplace_back(s, m_records[static_cast<std::size_t>(s)]);
+    return out;
+}
+
+void EventStore::putBack(Snapshot& before)
+{
+    for (auto& [s, rec] : before.records)
+        m_records[static_cast<std::size_t>(s)] = std::move(rec);
+    m_narrowed = before.narrowed;
+}
+
+Result<void> EventStore::commit(int slot, const Change& change)
+{
+    if (slot < 1 || slot > kMaxEvents)
+        return slotError(slot);
+    Snapshot before = snapshot(slot);
+    Result<void> done;
+    try {
+        if (change)
+            done = change(m_records[static_cast<std::size_t>(slot)]);
+    } catch (const RangeError& e) {
+        done = makeError(e.what(), kErrSubscriptOutOfRange);
+    }
+    if (done) {
+        done = backupEvent(slot);
+        // A failed save always carries an error number; a refusal never does.
+        if (!done && done.error().code == 0)
+            done = makeError(done.error().message, kErrPathFileAccess);
+    }
+    if (!done) {
+        putBack(before);
+        return done;
+    }
+    if (onCommitted)
+        onCommitted(slot);
+    return {};
+}
+
 void EventStore::prepareBackup(int slot, std::vector<std::pair<int, RecordBytes>>& writes)
 {
     if (slot == m_sessionOwner)

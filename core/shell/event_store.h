@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,24 @@ public:
     // one unit; a multi-session event narrowed to one session gets its full list
     // back first.
     Result<void> backupEvent(int slot);
+
+    // Edits the memory copy of an event: a change to `slot`'s record (and, for a
+    // combined event, to its components). Returns what refuses the change.
+    using Change = std::function<Result<void>(EventRecord& record)>;
+    // One accepted change as a unit: `change` edits the record, then the record
+    // and its components are written as backupEvent writes them (through the
+    // events file's journal), then onCommitted is called. When the change refuses
+    // or meets an index out of range, or the write fails, the memory copies it
+    // could have touched are put back, so memory never holds what the file lacks.
+    // A refusal comes back as the change gave it (refusals carry no error
+    // number); a failed save always carries one. No change: the record is saved
+    // as it stands.
+    // Every user action that changes an event goes through here, from a screen,
+    // the command line or the table-terminal polling alike.
+    Result<void> commit(int slot, const Change& change);
+    // Called with the slot after each commit that reached the file.
+    std::function<void(int slot)> onCommitted;
+
     // Takes the first free slot, fills its memory copy with a new record and makes
     // it current. The record reaches the file when it is first saved.
     Result<int> createEvent(const NewEventDefaults& defaults);
@@ -80,6 +99,13 @@ private:
     using RecordBytes = std::array<std::uint8_t, kEventRecordSize>;
     // The records backupEvent writes for `slot`, in order.
     void prepareBackup(int slot, std::vector<std::pair<int, RecordBytes>>& writes);
+    // The memory copies a commit to `slot` may touch, to put back on failure.
+    struct Snapshot {
+        std::vector<std::pair<int, EventRecord>> records;
+        bool narrowed = false;
+    };
+    Snapshot snapshot(int slot) const;
+    void putBack(Snapshot& before);
     // Writes records as one unit through the events file's journal.
     Result<void> writeRecords(const std::vector<std::pair<int, RecordBytes>>& writes) const;
 

@@ -316,7 +316,11 @@ Result<std::string> saveLineMovement(EventStore& store, int s, const std::vector
     return "Session " + num(s) + " to " + num(s + 1) + " Line Movement saved";
 }
 
-Result<void> setMultiSessionNames(EventStore& store)
+namespace {
+
+// Copies session-1 player entries forward along the moves; `changed` is called
+// with each component whose entries were set.
+Result<void> carryNames(EventStore& store, const std::function<Result<void>(int slot)>& changed)
 {
     const auto& rec = control(store);
     if (rec.eventType != 10)
@@ -352,12 +356,34 @@ Result<void> setMultiSessionNames(EventStore& store)
                 r.pairNames.at(p, 1) = current[next].first;
                 r.pairNames.at(p, 2) = current[next].second;
             }
-            if (auto w = store.backupEvent(c); !w)
+            if (!changed)
+                continue;
+            if (auto w = changed(c); !w)
                 return w;
         }
         previous = std::move(current);
     }
     return {};
+}
+
+} // namespace
+
+Result<void> setMultiSessionNames(EventStore& store)
+{
+    return carryNames(store, [&store](int c) { return store.backupEvent(c); });
+}
+
+Result<bool> finishLineMovements(EventStore& store)
+{
+    const bool all = linked(store);
+    auto done = store.commit(store.current(), [&](EventRecord& rec) -> Result<void> {
+        rec.linesSet = all ? kTrue : kFalse;
+        // The control record's write carries every component with it.
+        return all ? carryNames(store, nullptr) : Result<void>{};
+    });
+    if (!done)
+        return done.error();
+    return all;
 }
 
 } // namespace dormica::shell

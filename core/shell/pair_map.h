@@ -97,4 +97,10 @@ Result<std::string> saveLineMovement(EventStore& store, int session, const std::
 // component. Pairs that no link reaches keep their own entries.
 Result<void> setMultiSessionNames(EventStore& store);
 
+// Leaving the links: the open multi-session event's LinesSet says whether every
+// session step has its movement saved, and when it has, session-1 names are
+// carried forward; the event and its components are saved as one unit. True
+// when every step is linked.
+Result<bool> finishLineMovements(EventStore& store);
+
 } // namespace dormica::shell

@@ -423,15 +423,15 @@ void MovementScreen::ok()
     const std::string missing = work->missingIndex > 0 && work->missingIndex < static_cast<int>(texts.size())
                                     ? texts[static_cast<std::size_t>(work->missingIndex)]
                                     : std::string();
-    auto& store = m_nav.store();
-    if (!mv::confirmAndStore(store.record(m_slot), *work, o, choice, missing, m_ui))
+    auto stored = mv::chooseMovement(m_nav.store(), m_slot, *work, o, choice, missing, m_ui);
+    if (!stored) {
+        reportFailure(m_ui, stored.error(), "cmdOK_Click", kForm);
+        return;
+    }
+    if (!*stored)
         return;
     (void)shell::appendActivityLog(m_nav.state().terminalLog, "Movement Selected");
     mv::saveScreenOptions(m_nav.settings(), screenOptions());
-    if (auto w = store.backupEvent(m_slot); !w) {
-        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
-        return;
-    }
     m_nav.showEventMenu();
 }
 

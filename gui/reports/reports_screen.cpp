@@ -509,8 +509,11 @@ void ReportsScreen::leave()
     // The ranks note is the event's: typed here, it is kept with the event.
     const std::string note = toCore(m_note->text().trimmed());
     if (slot != 0 && note != store.currentRecord().note.trimmed()) {
-        store.currentRecord().note.set(note);
-        if (auto r = store.backupEvent(slot); !r)
+        auto r = store.commit(slot, [&note](shell::EventRecord& rec) {
+            rec.note.set(note);
+            return Result<void>{};
+        });
+        if (!r)
             m_nav.ui().inform(r.error().message);
     }
     m_nav.showEventMenu();

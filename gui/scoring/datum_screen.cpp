@@ -246,16 +246,19 @@ void DatumScreen::print()
 void DatumScreen::ok()
 {
     keepGrid();
-    for (const auto& [index, rows] : m_rows) {
-        if (auto stored = scoring::storeDatums(m_nav.store(), sections(index), rows); !stored) {
-            m_ui.warn(stored.error().message);
-            return;
-        }
-    }
     auto& store = m_nav.store();
-    if (auto w = store.backupEvent(store.current()); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdOK_Click", kForm, true));
+    auto w = store.commit(store.current(), [&](shell::EventRecord&) -> Result<void> {
+        for (const auto& [index, rows] : m_rows)
+            if (auto stored = scoring::storeDatums(store, sections(index), rows); !stored)
+                return stored;
+        return {};
+    });
+    if (!w) {
+        // A cell the grid cannot hold is the scorer's to correct; a failed save is the program's.
+        if (w.error().code == 0)
+            m_ui.warn(w.error().message);
+        else
+            m_ui.error(shell::errorText(w.error().code, w.error().message, "cmdOK_Click", kForm, true));
         return;
     }
     accept();

@@ -157,12 +157,10 @@ void PrizesScreen::ok()
 {
     auto& store = m_nav.store();
     auto& ui = m_nav.ui();
-    if (auto stored = scoring::storePrizeRows(rows(), store.record(m_slot)); !stored) {
-        ui.inform(stored.error().message);
-        return;
-    }
-    if (auto w = store.backupEvent(m_slot); !w) {
-        reportFailure(ui, w.error(), "cmdOK_Click", kForm);
+    const auto typed = rows();
+    if (auto w = store.commit(m_slot, [&typed](shell::EventRecord& rec) { return scoring::storePrizeRows(typed, rec); });
+        !w) {
+        reportCommit(ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     accept();

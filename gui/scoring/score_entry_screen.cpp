@@ -1,6 +1,7 @@
 #include "gui/scoring/score_entry_screen.h"
 
 #include "gui/scoring/score_dialogs.h"
+#include "gui/scoring/traveller_model.h"
 #include "gui/shell/text_window.h"
 
 #include "gui/shell/message_box_interaction.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +34,8 @@ namespace dormica::gui {
 namespace {
 
 constexpr const char* kForm = "frmScores";
-enum Column { ColNS, ColEW, ColContract, ColDeclarer, ColLead, ColPlus, ColMinus, ColNSResult, ColEWResult, ColLine };
+constexpr int ColNS = TravellerModel::NS, ColEW = TravellerModel::EW, ColContract = TravellerModel::Contract,
+              ColLead = TravellerModel::Lead, ColLine = TravellerModel::Line;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -107,8 +110,10 @@ void ScoreEntryScreen::build()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
 
-    m_grid = new QTableWidget(0, 10, this);
+    m_travellers = new TravellerModel(this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdScores"));
+    m_grid->setModel(m_travellers);
     m_grid->verticalHeader()->hide();
     m_grid->setColumnHidden(ColLine, true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -234,13 +239,15 @@ void ScoreEntryScreen::build()
     connect(m_session, &QComboBox::currentIndexChanged, this, &ScoreEntryScreen::sessionChosen);
     connect(m_section, &QComboBox::currentIndexChanged, this, &ScoreEntryScreen::sectionChosen);
     connect(m_boards, &QListWidget::currentRowChanged, this, &ScoreEntryScreen::boardChosen);
-    connect(m_grid, &QTableWidget::cellClicked, this, &ScoreEntryScreen::cellClicked);
+    connect(m_grid, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { cellClicked(index.row(), index.column()); });
     // A click anywhere on a line makes it the line being typed: the highlight
     // and the box never part.
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (row >= 0 && row != m_row)
-            setRow(row);
-    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != m_row)
+                    setRow(current.row());
+            });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &ScoreEntryScreen::placeBox);
     for (auto* c : {m_autoBoard, m_prompt, m_noTrailZeros, m_omitVulCheck, m_nsOrder, m_usStyle})
         connect(c, &QCheckBox::toggled, this, &ScoreEntryScreen::optionsChanged);
@@ -324,23 +331,8 @@ void ScoreEntryScreen::refreshMissing()
 
 void ScoreEntryScreen::showBoard()
 {
-    const auto v = m_entry->view();
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("NS"), QStringLiteral("EW"), QStringLiteral("Contract"),
-                                       QStringLiteral("D"), QStringLiteral("Lead"), QStringLiteral("NS+"),
-                                       QStringLiteral("NS-"), fromCore(v.nsHeading), fromCore(v.ewHeading),
-                                       QStringLiteral("Line")});
-    m_grid->setRowCount(static_cast<int>(v.rows.size()));
-    for (int r = 0; r < static_cast<int>(v.rows.size()); ++r) {
-        const auto& row = v.rows[static_cast<std::size_t>(r)];
-        const std::string cells[] = {row.ns,     row.ew,      row.contract, row.declarer, row.lead,
-                                     row.nsPlus, row.nsMinus, row.nsResult, row.ewResult, std::to_string(row.line)};
-        for (int c = 0; c <= ColLine; ++c) {
-            auto* item = new QTableWidgetItem(fromCore(cells[c]));
-            if (c == ColPlus || c == ColMinus || c == ColNSResult || c == ColEWResult || c <= ColEW)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(r, c, item);
-        }
-    }
+    m_travellers->setView(m_entry->view());
+    const auto& v = m_travellers->view();
     m_info->setColumnCount(std::max<int>(1, static_cast<int>(v.info.size())));
     for (int c = 0; c < static_cast<int>(v.info.size()); ++c)
         m_info->setItem(0, c, new QTableWidgetItem(fromCore(v.info[static_cast<std::size_t>(c)])));
@@ -355,23 +347,25 @@ void ScoreEntryScreen::showBoard()
     }
     if (v.tooManyFrequencies)
         m_ui.warn(scoring::tooManyFrequenciesText());
-    placeBox();
+    // The rows may have changed under the highlight: it is put back on the line being typed.
+    setRow(m_row);
 }
 
 void ScoreEntryScreen::setRow(int row)
 {
-    m_row = m_grid->rowCount() > 0 ? std::clamp(row, 0, m_grid->rowCount() - 1) : 0;
-    if (m_grid->rowCount() > 0) {
-        m_grid->setCurrentCell(m_row, ColContract);
-        m_grid->selectRow(m_row);
-        m_grid->scrollToItem(m_grid->item(m_row, ColContract));
+    const int rows = m_travellers->rowCount();
+    m_row = rows > 0 ? std::clamp(row, 0, rows - 1) : 0;
+    if (rows > 0) {
+        const QModelIndex cell = m_travellers->index(m_row, ColContract);
+        m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_grid->scrollTo(cell);
     }
     placeBox();
 }
 
 void ScoreEntryScreen::placeBox()
 {
-    if (m_grid->rowCount() == 0) {
+    if (m_travellers->rowCount() == 0) {
         m_box->hide();
         return;
     }
@@ -412,10 +406,10 @@ bool ScoreEntryScreen::eventFilter(QObject* watched, QEvent* event)
     }
     switch (key->key()) {
     case Qt::Key_Up:
-        setRow(m_row > 0 ? m_row - 1 : m_grid->rowCount() - 1);
+        setRow(m_row > 0 ? m_row - 1 : m_travellers->rowCount() - 1);
         return true;
     case Qt::Key_Down:
-        setRow(m_grid->rowCount() > 0 ? (m_row + 1) % m_grid->rowCount() : 0);
+        setRow(m_travellers->rowCount() > 0 ? (m_row + 1) % m_travellers->rowCount() : 0);
         return true;
     case Qt::Key_PageDown:
         takeEntry("N");

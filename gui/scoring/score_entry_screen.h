@@ -16,11 +16,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTableView;
 class QTableWidget;
 
 namespace dormica::gui {
 
 class Navigator;
+class TravellerModel;
 
 class ScoreEntryScreen : public Screen {
     Q_OBJECT
@@ -74,7 +76,8 @@ private:
     QTableWidget* m_info = nullptr;
     QLabel* m_order = nullptr;
     QLabel* m_status = nullptr;
-    QTableWidget* m_grid = nullptr;
+    TravellerModel* m_travellers = nullptr;
+    QTableView* m_grid = nullptr;
     QLineEdit* m_box = nullptr;
     QCheckBox* m_autoBoard = nullptr;
     QCheckBox* m_prompt = nullptr;

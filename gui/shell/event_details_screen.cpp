@@ -356,15 +356,9 @@ void EventDetailsScreen::ok()
     auto& store = m_nav.store();
     auto& settings = m_nav.settings();
     const auto f = form();
-    auto saved = shell::saveEventDetails(f, store.record(m_slot), m_slot, settings, m_nav.state().eventCodes);
+    auto saved = shell::commitEventDetails(store, f, m_slot, settings, m_nav.state().eventCodes);
     if (!saved) {
-        m_ui.inform(saved.error().message);
-        return;
-    }
-    store.setEventHeader(saved->eventHeader);
-    store.setReportTitle(saved->reportTitle);
-    if (auto w = store.backupEvent(m_slot); !w) {
-        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
+        reportCommit(m_ui, saved.error(), "cmdOK_Click", kForm);
         return;
     }
     shell::storeDefaults(f, settings, m_nav.state().dataGroup, "Event Details");

@@ -258,24 +258,17 @@ void LinksScreen::print()
 void LinksScreen::back()
 {
     auto& store = m_nav.store();
-    auto& rec = store.currentRecord();
-    if (shell::linked(store)) {
-        rec.linesSet = shell::kTrue;
-        if (auto names = shell::setMultiSessionNames(store); !names) {
-            reportFailure(m_ui, names.error(), "cmdReturn_Click", kForm);
-            return;
-        }
-        m_ui.inform("All Line Movements set and Session 1 names copied to later Sessions");
-    } else {
-        rec.linesSet = shell::kFalse;
-        if (!m_ui.confirm("Line Movements incomplete (NB You must use the Save Movement button to store them). "
-                          "Do you still wish to return?"))
-            return;
-    }
-    if (auto w = store.backupEvent(store.current()); !w) {
-        reportFailure(m_ui, w.error(), "cmdReturn_Click", kForm);
+    if (!shell::linked(store) &&
+        !m_ui.confirm("Line Movements incomplete (NB You must use the Save Movement button to store them). "
+                      "Do you still wish to return?"))
+        return;
+    auto all = shell::finishLineMovements(store);
+    if (!all) {
+        reportFailure(m_ui, all.error(), "cmdReturn_Click", kForm);
         return;
     }
+    if (*all)
+        m_ui.inform("All Line Movements set and Session 1 names copied to later Sessions");
     m_nav.showEventMenu();
 }
 

@@ -13,6 +13,14 @@ void reportFailure(shell::UserInteraction& ui, const Error& error, std::string_v
                               form, true));
 }
 
+void reportCommit(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form)
+{
+    if (error.code == 0)
+        ui.inform(error.message);
+    else
+        reportFailure(ui, error, procedure, form);
+}
+
 std::string toCore(const QString& text) { return shell::fromUtf8(text.toStdString()); }
 
 shell::Answer MessageBoxInteraction::ask(const shell::Question& q)

@@ -27,6 +27,9 @@ private:
 // A failure of a file or record step, in the standard error box: its own
 // number when it has one, else the file-access number.
 void reportFailure(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form);
+// What EventStore::commit reports: a refused change (it carries no error number)
+// as its message, a failed save in the standard error box.
+void reportCommit(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form);
 
 // Windows-1252 bytes from core to a QString and back.
 QString fromCore(std::string_view cp1252);

@@ -60,7 +60,7 @@ PropertiesScreen::PropertiesScreen(Navigator& navigator) : Screen(navigator.ui()
     setWindowTitle(fromCore(navigator.store().eventHeader()));
     auto& store = navigator.store();
     // Cancel goes back to this copy.
-    if (auto w = store.backupEvent(store.current()); !w)
+    if (auto w = store.commit(store.current(), nullptr); !w)
         reportFailure(m_ui, w.error(), "Form_Load", kForm);
     m_sections = shell::propertySections(store);
     m_chooseFile = [this](const QString& folder) {
@@ -208,11 +208,16 @@ int PropertiesScreen::column(const char* heading) const
     return -1;
 }
 
-bool PropertiesScreen::saveShown()
+Result<void> PropertiesScreen::storeShown()
 {
     if (m_shownSlot == 0)
-        return true;
-    auto saved = shell::saveProperties(rows(), m_nav.store().record(m_shownSlot), m_full);
+        return {};
+    return shell::saveProperties(rows(), m_nav.store().record(m_shownSlot), m_full);
+}
+
+bool PropertiesScreen::saveShown()
+{
+    auto saved = storeShown();
     if (!saved) {
         m_ui.inform(saved.error().message);
         return false;
@@ -346,11 +351,9 @@ void PropertiesScreen::ok()
     auto& settings = m_nav.settings();
     settings.writeInt(shell::kGroupRWT, kSettings, "Rank", m_rank->isChecked() ? 1 : 0);
     settings.writeInt(shell::kGroupRWT, kSettings, "Strat", m_strat->isChecked() ? 1 : 0);
-    if (!saveShown())
-        return;
     auto& store = m_nav.store();
-    if (auto w = store.backupEvent(store.current()); !w) {
-        reportFailure(m_ui, w.error(), "cmdOK_Click", kForm);
+    if (auto w = store.commit(store.current(), [this](shell::EventRecord&) { return storeShown(); }); !w) {
+        reportCommit(m_ui, w.error(), "cmdOK_Click", kForm);
         return;
     }
     m_nav.showEventMenu();

@@ -41,6 +41,8 @@ private:
     void build();
     void sessionChosen();
     void sectionChosen();
+    // The shown section's grid into its record; saveShown tells a refusal.
+    Result<void> storeShown();
     bool saveShown();
     void showSection(int slot, int session);
     void cellChanged(int row, int column);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QAbstractItemModelTester>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -70,8 +72,8 @@ QDialog* openDatums(test::ScreenFixture& f)
 
 QString cell(test::ScreenFixture& f, int row, int column)
 {
-    auto* item = f.find<QTableWidget>("grdScores")->item(row, column);
-    return item ? item->text() : QString();
+    const auto* model = f.find<QTableView>("grdScores")->model();
+    return model->data(model->index(row, column)).toString();
 }
 
 } // namespace
@@ -85,6 +87,10 @@ private slots:
         addTravellers(f);
         f.settings.writeInt("RWT", "Scoring", "Autoboard", 1);
         openScores(f);
+        // The grid's model is checked on every change the keys below make: rows
+        // coming and going with the boards, results and headings changing.
+        QAbstractItemModelTester tester(f.find<QTableView>("grdScores")->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* box = f.find<QLineEdit>("txtScore");
         QVERIFY(box->hasFocus() || QApplication::focusWidget() == nullptr);
         QCOMPARE(f.find<QListWidget>("lstBoard")->item(0)->text(), QStringLiteral(" 1"));
@@ -143,7 +149,8 @@ private slots:
         for (const char* line : {"420", "420", "450"})
             typeLine(f, line);
         QTest::keyClicks(f.find<QLineEdit>("txtScore"), QStringLiteral("100-"));
-        QCOMPARE(f.find<QTableWidget>("grdScores")->horizontalHeaderItem(7)->text(), QStringLiteral("NS Mps"));
+        QCOMPARE(f.find<QTableView>("grdScores")->model()->headerData(7, Qt::Horizontal).toString(),
+                 QStringLiteral("NS Mps"));
         // Four results so far, the most on any board: a top of 6.
         QCOMPARE(cell(f, 2, 7), QStringLiteral("6"));
         QCOMPARE(cell(f, 3, 7), QStringLiteral("0"));
@@ -172,7 +179,7 @@ private slots:
         test::ScreenFixture f;
         addTravellers(f);
         openScores(f);
-        auto* grid = f.find<QTableWidget>("grdScores");
+        auto* grid = f.find<QTableView>("grdScores");
         auto* box = f.find<QLineEdit>("txtScore");
         auto onRow = [&](int row) {
             const QRect g = box->geometry();
@@ -224,7 +231,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.stored(1).line(1, 1).score, 1);
         QCOMPARE(f.stored(1).boardEntered[1], 0);
-        auto* grid = f.find<QTableWidget>("grdScores");
+        auto* grid = f.find<QTableView>("grdScores");
         QCOMPARE(grid->selectionModel()->selectedRows().first().row(), 0);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(status->text(), QStringLiteral("Nothing to undo on board 1"));
@@ -276,9 +283,9 @@ private slots:
         openScores(f);
         typeLine(f, "420");
         typeLine(f, "420");
-        auto* grid = f.find<QTableWidget>("grdScores");
+        auto* grid = f.find<QTableView>("grdScores");
         // Line 1 is 1 v 7: choosing 7 for NS as well is refused.
-        emit grid->cellClicked(0, 0);
+        emit grid->clicked(grid->model()->index(0, 0));
         auto* chooser = f.nav->currentScreen()->findChild<QDialog*>("frmPair");
         QVERIFY(chooser);
         auto* pairs = chooser->findChild<QListWidget*>("lstPairs");

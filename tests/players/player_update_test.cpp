@@ -236,3 +236,40 @@ TEST(PlayerUpdate, OverwritingTheNumbersOwnerKeepsItsOwnDetails)
     EXPECT_EQ(r.notes, "brought by Ann");
     EXPECT_FALSE(u.record(fresh).live());
 }
+
+// A new player passes the same checks as an updated one, with the same words.
+TEST(AddPlayer, ChecksThenTakesTheFirstFreeRecord)
+{
+    test::Players p;
+    p.add("Ann", "Smith", "12345");
+    struct Case {
+        const char *first, *last, *number;
+        const char* refusal;  // nullptr: added
+    };
+    const Case cases[] = {
+        {"Bob", "", "", "Please supply Surname and Firstname"},
+        {"Bob", "Jones", "0012345",
+         "Ann Smith (Player Database Record = 1) already has ZRA Number 12345 in the Player Database"},
+        {"Bob", "Jones", "123456789",
+         "The ZRA Number 123456789 is longer than the 8 characters the Player Database holds"},
+        {"Bob", "Jones", "007", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        PlayerRecord r;
+        r.initialise();
+        r.firstName = c.first;
+        r.surname = c.last;
+        r.nboNo = c.number;
+        auto pid = addPlayer(p.db, r, "ZRA");
+        if (c.refusal) {
+            ASSERT_FALSE(pid);
+            EXPECT_EQ(pid.error().message, c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(pid) << pid.error().message;
+        EXPECT_EQ(*pid, 2);
+        EXPECT_EQ(clean(p.db.getMember(2)->value().nboNo), "7");
+        EXPECT_EQ(p.db.getMember(2)->value().nboNo.substr(0, 1), "7");  // stored cleaned
+    }
+}

@@ -271,6 +271,36 @@ TEST(ReportRouting, ScrollPageReplacesTheReportAndAGoneFolderIsRestored)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "ScrollFile.htm"));
 }
 
+// A named file in place of the reports folder's name (the command line's
+// reports): the report goes there, and for "PDF File" the name is the PDF's,
+// its text made beside it and gone afterwards.
+TEST(ReportRouting, ANamedFileIsWrittenInPlaceOfTheReportsFolder)
+{
+    test::TempFolder dir;
+    platform::MemorySettingsStore settings;
+    for (const PrintTo to : {PrintTo::CsvFile, PrintTo::PdfFile}) {
+        const auto named = dir.path() / (to == PrintTo::PdfFile ? "out.pdf" : "out.csv");
+        RouteRequest req;
+        req.reportsFolder = dir.path() / "Reports";
+        req.eventNumber = 1;
+        req.printTo = to;
+        req.outFile = named;
+        FileDestination dest;
+        test::ScriptedInteraction ui;
+        const auto out = routeReport(
+            req, [](const ReportJob& j) { return platform::writeFileAtomic(j.file, sampleReport(false)); }, dest, ui,
+            settings);
+        ASSERT_TRUE(out.written);
+        EXPECT_EQ(out.file, named);
+        ASSERT_TRUE(std::filesystem::exists(named));
+        EXPECT_FALSE(std::filesystem::exists(req.reportsFolder));
+        if (to == PrintTo::PdfFile) {
+            EXPECT_EQ(platform::readFile(named)->rfind("%PDF", 0), 0u);
+            EXPECT_FALSE(std::filesystem::exists(named.string() + ".txt"));
+        }
+    }
+}
+
 TEST(Paginate, TheFileIsRewrittenWholeAndAnEmptyOneLeftAlone)
 {
     test::TempFolder dir;

@@ -101,6 +101,38 @@ TEST(Cli, RankAfterAMovementAndResults)
               "1=,1,,0.00,0.00,,\n");
 }
 
+// The command line's reports and rankings come from the same calls as the
+// screens': a multi-session event is refused until its line movements are set,
+// and an aggregate event ranks NS and EW apart as the ranking list does.
+TEST(Cli, ReportsAndRanksFollowTheRankingList)
+{
+    dormica::test::TempFolder dir;
+    for (const char* s : {"1", "2"}) {
+        const std::string n = run(dir, std::string("event create --club Club --name Pairs --date 08/12/2026 --session ") +
+                                           s + " --scoring aggregate")
+                                  .out;
+        ASSERT_EQ(run(dir, "--yes movement mitchell " + n.substr(0, 1) +
+                               " --tables 3 --rounds 3 --boards-per-round 2")
+                      .status,
+                  0);
+    }
+    ASSERT_EQ(run(dir, "--yes event combine sessions 1 2").out, "3\n");
+    const std::string out = " --out '" + (dir / "r.txt").string() + "'";
+    const auto refused = run(dir, "report ranks 3" + out);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("Please set Session Line Movements. Only Session 1 results currently available"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(run(dir, "report ranks 3 --session 1" + out).status, 0);
+
+    // A Howell scored by aggregate: one movement, two fields.
+    ASSERT_EQ(run(dir, "event create --club Club --name Howell --date 08/12/2026 --scoring aggregate").out, "4\n");
+    ASSERT_EQ(run(dir, "--yes movement use 4 H4").status, 0);
+    const auto ranks = run(dir, "rank 4 --csv").out;
+    EXPECT_NE(ranks.find(",NS,"), std::string::npos) << ranks;
+    EXPECT_NE(ranks.find(",EW,"), std::string::npos) << ranks;
+}
+
 // A settings file the program cannot read in full does not stop it: the file and
 // line are named, the defaults stand in, and the sibling's plain path is kept.
 TEST(Cli, StartsWithAnUnreadableSettingsFile)

@@ -71,6 +71,63 @@ TEST(EventStore, CreateSaveReloadGivesTheSameRecord)
     EXPECT_EQ(fresh.eventHeader().rfind("Event 1   ", 0), 0u);
 }
 
+// A commit lands whole or not at all: a refusal, an index out of range met by
+// the change, or a save that fails leaves memory as the file has it.
+TEST(EventStore, CommitSavesTheChangeOrPutsTheRecordBack)
+{
+    Events e;
+    const int slot = e.add(1, "A", 7);
+    std::vector<int> committed;
+    e.store.onCommitted = [&committed](int s) { committed.push_back(s); };
+    ASSERT_TRUE(e.store.commit(slot, [](EventRecord& r) {
+        r.pairNames.at(3, 1).set("Ann Smith");
+        return Result<void>{};
+    }));
+    EXPECT_EQ(EventStore(e.store.path()).readRecord(slot)->pairNames.at(3, 1).trimmed(), "Ann Smith");
+    EXPECT_EQ(committed, std::vector<int>{slot});
+
+    struct Case {
+        const char* name;
+        int code;  // 0: a refusal; else the failure's error number, -1 any
+        std::function<Result<void>(EventRecord&)> change;
+        bool fileGone = false;
+    };
+    const Case cases[] = {
+        {"refused", 0, [](EventRecord&) -> Result<void> { return makeError("Please set a Session Number"); }},
+        {"out of range", kErrSubscriptOutOfRange,
+         [](EventRecord& r) -> Result<void> {
+             r.pairNames.at(3, 1).set("Half Done");
+             (void)r.pairNames.at(kMaxPairs + 1, 1);
+             return {};
+         }},
+        {"save failed", -1, [](EventRecord&) { return Result<void>{}; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fileGone) {
+            // The events file cannot be written: a folder stands in its place.
+            std::filesystem::rename(e.store.path(), e.dir / "moved.dat");
+            std::filesystem::create_directory(e.store.path());
+        }
+        auto done = e.store.commit(slot, [&c](EventRecord& r) {
+            r.eventName.set("Changed");
+            return c.change(r);
+        });
+        ASSERT_FALSE(done);
+        if (c.code >= 0) {
+            EXPECT_EQ(done.error().code, c.code) << done.error().message;
+        } else {
+            EXPECT_NE(done.error().code, 0) << done.error().message;
+        }
+        EXPECT_EQ(e.store.record(slot).eventName.trimmed(), "Pairs 1");
+        EXPECT_EQ(e.store.record(slot).pairNames.at(3, 1).trimmed(), "Ann Smith");
+        if (!c.fileGone) {
+            EXPECT_EQ(EventStore(e.store.path()).readRecord(slot)->eventName.trimmed(), "Pairs 1");
+        }
+    }
+    EXPECT_EQ(committed.size(), 1u);
+}
+
 TEST(EventStore, AnUnsavedNewEventNeverReachesTheFile)
 {
     Events e;

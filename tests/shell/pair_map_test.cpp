@@ -113,3 +113,23 @@ TEST(PairMap, NamesFollowTheMovesAndUnlinkedPairsKeepTheirs)
     EXPECT_EQ(s2.pairNames.at(11, 2).trimmed(), "Bob Jones");
     EXPECT_EQ(s2.pairNames.at(8, 1).trimmed(), "Typed Here");  // NS 8 had no move-from
 }
+
+// Leaving the links saves LinesSet as the moves stand, and carries the names
+// forward only once every session step is linked; all of it reaches the file.
+TEST(PairMap, FinishingTheLinksSavesLinesSetAndTheNames)
+{
+    TwoSessions t;
+    t.store.record(t.s1).pairNames.at(3, 1).set("Ann Smith");
+    auto unlinked = finishLineMovements(t.store);
+    ASSERT_TRUE(unlinked);
+    EXPECT_FALSE(*unlinked);
+    EXPECT_EQ(t.store.readRecord(t.control)->linesSet, kFalse);
+    EXPECT_EQ(t.store.readRecord(t.s2)->pairNames.at(11, 1).trimmed(), "");
+
+    ASSERT_TRUE(t.save({{1, 1, 8, 2, 1, 8}, {2, 1, 8, 1, 1, 8}}));
+    auto all = finishLineMovements(t.store);
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(*all);
+    EXPECT_EQ(t.store.readRecord(t.control)->linesSet, kTrue);
+    EXPECT_EQ(t.store.readRecord(t.s2)->pairNames.at(11, 1).trimmed(), "Ann Smith");
+}
