@@ -240,7 +240,7 @@ void DatumScreen::print()
     const auto file = m_nav.state().reportsFolder / ("Datums" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
     if (!showTextFile(file.string(), text, this, &error, notePadFont(m_nav.settings())))
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrint_Click", kForm, true));
+        m_ui.error(shell::errorText(shell::ErrorNumber::PathFileAccess, error, "cmdPrint_Click", kForm, true));
 }
 
 void DatumScreen::ok()
@@ -254,8 +254,8 @@ void DatumScreen::ok()
     }
     auto& store = m_nav.store();
     if (auto w = store.backupEvent(store.current()); !w) {
-        m_ui.error(shell::errorText(w.error().code != 0 ? w.error().code : shell::kErrPathFileAccess,
-                                    w.error().message, "cmdOK_Click", kForm, true));
+        m_ui.error(shell::errorText(shell::numberOf(w.error(), shell::ErrorNumber::PathFileAccess), w.error().message,
+                                    "cmdOK_Click", kForm, true));
         return;
     }
     accept();
