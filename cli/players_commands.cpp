@@ -177,9 +177,9 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
             return;
         auto http = platform::makeHttpClient();
         const auto reply = players::readGrade(*http, *o.ctx->settings, fromUtf8(gradeNumber));
-        if (!reply.error.empty())
-            return fail(options, reply.error);
-        std::cout << toUtf8(reply.gradeText.empty() ? players::gradeBand(0) : reply.gradeText) << "\n";
+        if (!reply)
+            return fail(options, reply.error().message);
+        std::cout << toUtf8(reply->empty() ? players::gradeBand(0) : *reply) << "\n";
     });
 
     auto* names = app.add_subcommand("names", "The players of an event's pairs");

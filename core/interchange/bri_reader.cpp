@@ -22,17 +22,17 @@ constexpr std::size_t kDigits = 78, kRecord = 128;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::optional<std::string> decodeBoard(std::string_view digits, std::array<std::string, kHoldings>& store)
+Result<void> decodeBoard(std::string_view digits, std::array<std::string, kHoldings>& store)
 {
     std::array<std::string, kHoldings> h{};
     std::bitset<52> dealt;
     for (std::size_t i = 0; i < 39; ++i) {
         const int number = (digits[i * 2] - '0') * 10 + (digits[i * 2 + 1] - '0');
         if (number < 1 || number > 52)
-            return "Card number " + std::to_string(number) + " is outside 1 to 52";
+            return makeError("Card number " + std::to_string(number) + " is outside 1 to 52");
         const auto card = static_cast<std::size_t>(number - 1);
         if (dealt.test(card))
-            return "Card number " + std::to_string(number) + " is dealt twice";
+            return makeError("Card number " + std::to_string(number) + " is dealt twice");
         dealt.set(card);
         h[(i / 13) * 4 + card / 13] += kRanks[card % 13];
     }
@@ -44,7 +44,7 @@ std::optional<std::string> decodeBoard(std::string_view digits, std::array<std::
         if (holding.empty())
             holding = "-";
     store = h;
-    return std::nullopt;
+    return {};
 }
 
 bool recordLayout(std::string_view bytes)
@@ -72,7 +72,7 @@ DealRead readBri(std::string_view bytes)
             if (isDigit(c))
                 digits += c;
             else if (c != ' ' && c != '\0' && c != '\t') {
-                out.error = dealError(kErrBadFormat, "The file is not a BRI hand-record file", kProc);
+                out.error = dealError(ErrorNumber::BadFormat, "The file is not a BRI hand-record file", kProc);
                 return out;
             }
         }
@@ -81,19 +81,20 @@ DealRead readBri(std::string_view bytes)
                                    " digits of the file make no whole board and are ignored");
     }
     if (digits.size() < kDigits && !out.error) {
-        out.error = dealError(kErrBadFormat, "The file holds no BRI board", kProc);
+        out.error = dealError(ErrorNumber::BadFormat, "The file holds no BRI board", kProc);
         return out;
     }
     int board = 0;
     for (std::size_t at = 0; at + kDigits <= digits.size(); at += kDigits) {
         if (++board > kMaxBoards) {
-            out.error = dealError(kErrOutOfRange, "The file holds more than 200 boards", kProc);
+            out.error = dealError(ErrorNumber::SubscriptOutOfRange, "The file holds more than 200 boards", kProc);
             --board;
             break;
         }
         std::array<std::string, kHoldings> store{};
-        if (auto fault = decodeBoard(std::string_view(digits).substr(at, kDigits), store)) {
-            out.error = dealError(kErrBadFormat, "Board " + std::to_string(board) + ": " + *fault, kProc);
+        if (auto fault = decodeBoard(std::string_view(digits).substr(at, kDigits), store); !fault) {
+            out.error = dealError(ErrorNumber::BadFormat,
+                                  "Board " + std::to_string(board) + ": " + fault.error().message, kProc);
             --board;
             break;
         }

@@ -62,20 +62,21 @@ DealRead setDeal(const std::filesystem::path& dealsFolder, std::string_view file
     const auto path = dealsFolder / shell::toUtf8(*name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        out.error = dealError(kErrFileNotFound, "File not found: " + path.string(), procedureOf(*format));
+        out.error = dealError(ErrorNumber::FileNotFound, "File not found: " + path.string(), procedureOf(*format));
         return out;
     }
     auto bytes = platform::readFile(path);
     if (!bytes) {
-        out.error = dealError(kErrFileNotFound, bytes.error().message, procedureOf(*format));
+        out.error = dealError(ErrorNumber::FileNotFound, bytes.error().message, procedureOf(*format));
         return out;
     }
     out = readDeals(*format, *bytes);
     if (firstOverride != 0 && lastOverride != 0) {
         if (!HandSet::validBoard(firstOverride) || !HandSet::validBoard(lastOverride)) {
             if (!out.error)
-                out.error = dealError(kErrOutOfRange, "Boards " + std::to_string(firstOverride) + " to " +
-                                                          std::to_string(lastOverride) + " are not inside 1 to 200",
+                out.error = dealError(ErrorNumber::SubscriptOutOfRange,
+                                      "Boards " + std::to_string(firstOverride) + " to " +
+                                          std::to_string(lastOverride) + " are not inside 1 to 200",
                                       "SetDeal");
         } else {
             out.hands.firstBoard = firstOverride;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Error importError(int number, const std::string& description)
+Error importError(ErrorNumber number, const std::string& description)
 {
     return makeError(shell::errorText(number, description, "ImportDeal", "frmDetails", true), number);
 }
@@ -69,7 +69,7 @@ Result<std::string> importDeal(const fs::path& source, const fs::path& folder)
         return makeError("Filename \"" + name + "\" cannot be used for a deal file");
     auto bytes = platform::readFile(source);
     if (!bytes)
-        return importError(shell::kErrFileNotFound, bytes.error().message);
+        return importError(ErrorNumber::FileNotFound, bytes.error().message);
 
     std::error_code ec;
     platform::makeFolder(folder);
@@ -90,10 +90,10 @@ Result<std::string> importDeal(const fs::path& source, const fs::path& folder)
             continue;
         }
         if (auto written = platform::writeFileAtomic(target, *bytes); !written)
-            return importError(shell::kErrPathFileAccess, written.error().message);
+            return importError(ErrorNumber::PathFileAccess, written.error().message);
         return candidate;
     }
-    return importError(shell::kErrPathFileAccess, "No free name for " + name + " in " + folder.string());
+    return importError(ErrorNumber::PathFileAccess, "No free name for " + name + " in " + folder.string());
 }
 
 } // namespace dormica::interchange

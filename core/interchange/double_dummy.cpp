@@ -105,7 +105,7 @@ bool solveStrain(const deal& cards, int strain, int thread, const std::function<
 }
 
 // The table in our order and the par of the board's dealer and vulnerability.
-std::optional<BoardAnalysis> finishBoard(int board, ddTableResults& table, std::string& fault)
+Result<BoardAnalysis> finishBoard(int board, ddTableResults& table)
 {
     BoardAnalysis a;
     for (int strain = 0; strain < DDS_STRAINS; ++strain)
@@ -117,8 +117,7 @@ std::optional<BoardAnalysis> finishBoard(int board, ddTableResults& table, std::
     parResultsMaster par{};
     const int rc = DealerParBin(&table, &par, boardDealer(board), vul);
     if (rc != RETURN_NO_FAULT) {
-        fault = "Board " + std::to_string(board) + ": no par: " + ddsMessage(rc);
-        return std::nullopt;
+        return makeError("Board " + std::to_string(board) + ": no par: " + ddsMessage(rc));
     }
     a.parScore = par.score;
     if (par.number <= 0 || par.score == 0) {
@@ -137,30 +136,21 @@ std::optional<BoardAnalysis> finishBoard(int board, ddTableResults& table, std::
 
 int solverThreads() { return initialiseSolver(); }
 
-std::optional<BoardAnalysis> analyseBoard(const HandSet& hands, int board, std::string* fault)
+Result<BoardAnalysis> analyseBoard(const HandSet& hands, int board)
 {
     initialiseSolver();
     std::string why;
-    if (!hands.isComplete(board)) {
-        if (fault)
-            *fault = "Board " + std::to_string(board) + " is not a complete deal";
-        return std::nullopt;
-    }
+    if (!hands.isComplete(board))
+        return makeError("Board " + std::to_string(board) + " is not a complete deal");
     std::lock_guard lock(solverLock());
     deal cards{};
     fillCards(hands, board, cards.remainCards);
     ddTableResults table{};
     for (int strain = 0; strain < DDS_STRAINS; ++strain) {
-        if (!solveStrain(cards, strain, 0, {}, table, why)) {
-            if (fault)
-                *fault = "Board " + std::to_string(board) + " cannot be solved: " + why;
-            return std::nullopt;
-        }
+        if (!solveStrain(cards, strain, 0, {}, table, why))
+            return makeError("Board " + std::to_string(board) + " cannot be solved: " + why);
     }
-    auto result = finishBoard(board, table, why);
-    if (fault)
-        *fault = why;
-    return result;
+    return finishBoard(board, table);
 }
 
 AnalyseOutcome analyseHands(const HandSet& hands, const AnalyseOptions& options, const HandAnalysis* known)
@@ -229,11 +219,11 @@ AnalyseOutcome analyseHands(const HandSet& hands, const AnalyseOptions& options,
             if (++p.strainsDone < DDS_STRAINS)
                 continue;
             if (!p.failed) {
-                if (auto result = finishBoard(board, p.table, fault)) {
-                    out.boards[static_cast<std::size_t>(board)] = std::move(result);
+                if (auto result = finishBoard(board, p.table)) {
+                    out.boards[static_cast<std::size_t>(board)] = std::move(*result);
                     ++out.solved;
                 } else {
-                    out.warnings.push_back(fault);
+                    out.warnings.push_back(result.error().message);
                 }
             }
             ++done;

@@ -48,7 +48,7 @@ AnalyseOutcome analyseHands(const HandSet& hands, const AnalyseOptions& options,
 AnalyseOutcome analyseHandsInBatch(const HandSet& hands);
 
 // Solves one board on the calling thread (solver thread 0): for tests and tools.
-std::optional<BoardAnalysis> analyseBoard(const HandSet& hands, int board, std::string* fault = nullptr);
+Result<BoardAnalysis> analyseBoard(const HandSet& hands, int board);
 
 // The cache file of a deal file: its path + ".dd". Its name matches no reader.
 std::filesystem::path analysisCachePath(const std::filesystem::path& dealFile);

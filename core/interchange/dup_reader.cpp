@@ -32,30 +32,30 @@ bool hasTrailer(std::string_view data, std::size_t offset)
     return offset + kFlagAt < data.size() && (data[offset + kFlagAt] == 'Y' || data[offset + kFlagAt] == 'N');
 }
 
-std::optional<std::string> decodeHands(std::string_view slice, std::array<std::string, kHoldings>& store)
+Result<void> decodeHands(std::string_view slice, std::array<std::string, kHoldings>& store)
 {
     std::size_t k = 0, cards = 0;
     std::array<std::string, kHoldings> pieces{};
     for (char c : slice) {
         if (c >= 3 && c <= 6) {
             if (++k >= static_cast<std::size_t>(kHoldings))
-                return "The record has more than 16 holdings";
+                return makeError("The record has more than 16 holdings");
             continue;
         }
         pieces[k] += c;
         ++cards;
     }
     if (k != kHoldings - 1)
-        return "The record does not hold 16 holdings";
+        return makeError("The record does not hold 16 holdings");
     if (cards != 52)
-        return "The record does not hold 52 cards";
+        return makeError("The record does not hold 52 cards");
     for (auto& p : pieces)
         if (p.empty())
             p = "-";
-    if (auto fault = checkHoldings(pieces))
-        return fault;
+    if (auto holdings = checkHoldings(pieces); !holdings)
+        return holdings;
     store = pieces;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -65,7 +65,8 @@ DealRead readDup(std::string_view bytes)
     DealRead out;
     const std::string_view data = firstField(bytes);
     if (data.size() < kShortRecord) {
-        out.error = dealError(kErrBadFormat, "The file is not a DUP hand-record file: it is shorter than one record", kProc);
+        out.error = dealError(ErrorNumber::BadFormat,
+                              "The file is not a DUP hand-record file: it is shorter than one record", kProc);
         return out;
     }
     int first = 1, last = 0;
@@ -73,12 +74,14 @@ DealRead readDup(std::string_view bytes)
         const auto f = data.size() >= kLongRecord ? parseField(data.substr(148, 3)) : std::nullopt;
         const auto l = data.size() >= kLongRecord ? parseField(data.substr(153, 3)) : std::nullopt;
         if (!f || !l) {
-            out.error = dealError(kErrTypeMismatch, "The board range of the first record is not a number", kProc);
+            out.error =
+                dealError(ErrorNumber::TypeMismatch, "The board range of the first record is not a number", kProc);
             return out;
         }
         if (!HandSet::validBoard(*f) || !HandSet::validBoard(*l) || *f > *l) {
-            out.error = dealError(kErrOutOfRange,
-                                  "Boards " + std::to_string(*f) + " to " + std::to_string(*l) + " are not inside 1 to 200", kProc);
+            out.error = dealError(
+                ErrorNumber::SubscriptOutOfRange,
+                "Boards " + std::to_string(*f) + " to " + std::to_string(*l) + " are not inside 1 to 200", kProc);
             return out;
         }
         first = *f;
@@ -91,15 +94,16 @@ DealRead readDup(std::string_view bytes)
     std::size_t offset = 0;
     for (int board = first; board <= last && offset < data.size(); ++board) {
         if (offset + kHandsAt + kHandsSize > data.size()) {
-            out.error = dealError(kErrPastEnd, "The record of board " + std::to_string(board) + " is cut short", kProc);
+            out.error = dealError(ErrorNumber::InputPastEnd,
+                                  "The record of board " + std::to_string(board) + " is cut short", kProc);
             break;
         }
         std::array<std::string, kHoldings> store{};
-        if (auto fault = decodeHands(data.substr(offset + kHandsAt, kHandsSize), store)) {
+        if (auto fault = decodeHands(data.substr(offset + kHandsAt, kHandsSize), store); !fault) {
             // A first record that is no deal means the file is not a DUP file at all.
-            out.error = dealError(kErrBadFormat,
-                                  board == first ? "The file is not a DUP hand-record file: " + *fault
-                                                 : "Board " + std::to_string(board) + ": " + *fault,
+            out.error = dealError(ErrorNumber::BadFormat,
+                                  board == first ? "The file is not a DUP hand-record file: " + fault.error().message
+                                                 : "Board " + std::to_string(board) + ": " + fault.error().message,
                                   kProc);
             break;
         }

@@ -96,7 +96,7 @@ std::optional<std::string> normaliseHolding(std::string_view ranks)
     return out;
 }
 
-Error dealError(int number, std::string_view description, std::string_view procedure)
+Error dealError(ErrorNumber number, std::string_view description, std::string_view procedure)
 {
     return makeError(shell::errorText(number, description, procedure, "modDeal", false), number);
 }

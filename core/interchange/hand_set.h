@@ -70,7 +70,7 @@ std::optional<std::string> normaliseHolding(std::string_view ranks);
 
 // The standard error text of the hand-record module, e.g. "Error 9 (Board 201 is
 // outside 1 to 200) in procedure SetDealPBN of Module modDeal".
-Error dealError(int number, std::string_view description, std::string_view procedure);
+Error dealError(ErrorNumber number, std::string_view description, std::string_view procedure);
 
 // A deal in PBN notation with North first: "N:AKQ.xxx... ..." ("-" for an unknown hand).
 std::string pbnDealText(const HandSet& hands, int board);

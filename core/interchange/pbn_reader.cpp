@@ -29,15 +29,15 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 // Splits a Deal value "<first>:<hand> <hand> <hand> <hand>" into the 16 holdings
 // in store order (North first). An unknown hand "-" gives four blank holdings.
-std::optional<std::string> parseDealValue(std::string_view value, std::array<std::string, kHoldings>& store)
+Result<void> parseDealValue(std::string_view value, std::array<std::string, kHoldings>& store)
 {
     while (!value.empty() && isSpace(value.front()))
         value.remove_prefix(1);
     if (value.size() < 2 || value[1] != ':')
-        return std::string("Deal \"") + std::string(value) + "\" has no first seat";
+        return makeError(std::string("Deal \"") + std::string(value) + "\" has no first seat");
     const auto seat = kHandLetters.find(static_cast<char>(value[0] & ~0x20));
     if (seat == std::string_view::npos)
-        return std::string("Deal \"") + std::string(value) + "\" has no first seat";
+        return makeError(std::string("Deal \"") + std::string(value) + "\" has no first seat");
     std::array<std::string, kHoldings> pieces{};
     int hand = 0;
     std::size_t i = 2;
@@ -52,7 +52,7 @@ std::optional<std::string> parseDealValue(std::string_view value, std::array<std
         const std::string_view token = value.substr(i, end - i);
         i = end;
         if (hand == 4)
-            return "Deal has more than four hands";
+            return makeError("Deal has more than four hands");
         if (token != "-") {
             int suit = 0;
             std::size_t start = 0;
@@ -60,7 +60,7 @@ std::optional<std::string> parseDealValue(std::string_view value, std::array<std
                 const auto dot = token.find('.', start);
                 const auto piece = token.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
                 if (suit == 4)
-                    return "A hand of the deal has more than four suits";
+                    return makeError("A hand of the deal has more than four suits");
                 pieces[static_cast<std::size_t>(hand * 4 + suit)] = piece.empty() ? "-" : std::string(piece);
                 ++suit;
                 if (dot == std::string_view::npos)
@@ -68,12 +68,12 @@ std::optional<std::string> parseDealValue(std::string_view value, std::array<std
                 start = dot + 1;
             }
             if (suit != 4)
-                return "A hand of the deal has fewer than four suits";
+                return makeError("A hand of the deal has fewer than four suits");
         }
         ++hand;
     }
     if (hand != 4)
-        return "Deal has fewer than four hands";
+        return makeError("Deal has fewer than four hands");
     // The hand after <first> comes first in the value: store[k] = piece[(X + k) mod 16].
     static constexpr std::array<int, 4> kShift = {0, 12, 8, 4};
     const int x = kShift[seat];
@@ -89,14 +89,14 @@ public:
     DealRead run()
     {
         if (looksBinary(m_bytes)) {
-            m_out.error = dealError(kErrBadFormat, "The file is not a PBN text file", kProc);
+            m_out.error = dealError(ErrorNumber::BadFormat, "The file is not a PBN text file", kProc);
             return std::move(m_out);
         }
         scan();
         if (!m_out.error)
             endGame();
         if (!m_out.error && m_tags == 0)
-            m_out.error = dealError(kErrBadFormat, "The file holds no PBN tags", kProc);
+            m_out.error = dealError(ErrorNumber::BadFormat, "The file holds no PBN tags", kProc);
         m_out.hands.rangeFromPresent();
         return std::move(m_out);
     }
@@ -135,9 +135,9 @@ private:
                     ++i;
                 }
                 if (i >= n)
-                    m_out.error = dealError(kErrBadFormat,
-                                            "Commentary opened on line " + std::to_string(opened) + " is never closed",
-                                            kProc);
+                    m_out.error =
+                        dealError(ErrorNumber::BadFormat,
+                                  "Commentary opened on line " + std::to_string(opened) + " is never closed", kProc);
                 ++i;
             } else if (c == '[') {
                 i = tag(i + 1);
@@ -199,7 +199,8 @@ private:
 
     std::size_t malformed(int line)
     {
-        m_out.error = dealError(kErrBadFormat, "Tag on line " + std::to_string(line) + " is not [Name \"value\"]", kProc);
+        m_out.error = dealError(ErrorNumber::BadFormat,
+                                "Tag on line " + std::to_string(line) + " is not [Name \"value\"]", kProc);
         return m_bytes.size();
     }
 
@@ -222,13 +223,15 @@ private:
         if (game.board) {
             board = parseField(*game.board);
             if (!board) {
-                m_out.error = dealError(kErrTypeMismatch,
-                                        "Board \"" + *game.board + "\" on line " + std::to_string(game.boardLine) + " is not a number",
+                m_out.error = dealError(ErrorNumber::TypeMismatch,
+                                        "Board \"" + *game.board + "\" on line " + std::to_string(game.boardLine) +
+                                            " is not a number",
                                         kProc);
                 return;
             }
             if (!HandSet::validBoard(*board)) {
-                m_out.error = dealError(kErrOutOfRange, "Board " + std::to_string(*board) + " is outside 1 to 200", kProc);
+                m_out.error = dealError(ErrorNumber::SubscriptOutOfRange,
+                                        "Board " + std::to_string(*board) + " is outside 1 to 200", kProc);
                 return;
             }
             m_prevBoard = *board;
@@ -242,8 +245,9 @@ private:
             return;
         }
         std::array<std::string, kHoldings> store{};
-        if (auto fault = parseDealValue(*game.deal, store)) {
-            m_out.error = dealError(kErrBadFormat, "Board " + std::to_string(*board) + ": " + *fault, kProc);
+        if (auto fault = parseDealValue(*game.deal, store); !fault) {
+            m_out.error = dealError(ErrorNumber::BadFormat,
+                                    "Board " + std::to_string(*board) + ": " + fault.error().message, kProc);
             return;
         }
         m_out.hands.store(*board, store);

@@ -69,25 +69,25 @@ std::optional<std::vector<int>> numberFields(std::string_view line)
     return values;
 }
 
-std::string headerFault(const MovementCard& c)
+Result<void> headerFault(const MovementCard& c)
 {
     if (c.type < 0 || c.type > 3)
-        return "Type " + std::to_string(c.type) + " is not 0 to 3";
+        return makeError("Type " + std::to_string(c.type) + " is not 0 to 3");
     if (c.tables < 2 || c.tables > shell::kMaxTables)
-        return "Tables " + std::to_string(c.tables) + " is not 2 to 30";
+        return makeError("Tables " + std::to_string(c.tables) + " is not 2 to 30");
     return checkRanges(c);  // the grid is still empty here
 }
 
 // Reads the header and table lines of one block starting at line i (the header).
-// Returns the fault, or "" with the card filled; `i` ends after the block's last
+// Returns the fault, or fills the card; `i` ends after the block's last
 // line read.
-std::string readBlockBody(const std::vector<std::string>& lines, std::size_t& i, MovementCard& card)
+Result<void> readBlockBody(const std::vector<std::string>& lines, std::size_t& i, MovementCard& card)
 {
     if (i >= lines.size())
-        return "the header line is missing";
+        return makeError("the header line is missing");
     auto header = numberFields(lines[i]);
     if (!header || header->size() != 6)
-        return "the header line \"" + trimBlanks(lines[i]) + "\" is not six whole numbers";
+        return makeError("the header line \"" + trimBlanks(lines[i]) + "\" is not six whole numbers");
     ++i;
     const auto& h = *header;
     card.type = h[0];
@@ -96,27 +96,27 @@ std::string readBlockBody(const std::vector<std::string>& lines, std::size_t& i,
     card.boardsPerSet = h[3];
     card.rounds = h[4];
     card.missingPair = h[5];
-    if (auto fault = headerFault(card); !fault.empty())
-        return fault;
+    if (auto header = headerFault(card); !header)
+        return header;
 
     // EW pairs of a Mitchell block are written with their own numbers.
     const int ewLimit = card.type == 1 ? card.tables : card.pairs();
     for (int t = 1; t <= card.tables; ++t, ++i) {
         if (i >= lines.size())
-            return "the block ends after " + std::to_string(t - 1) + " of " + std::to_string(card.tables) +
-                   " table lines";
+            return makeError("the block ends after " + std::to_string(t - 1) + " of " + std::to_string(card.tables) +
+                             " table lines");
         auto values = numberFields(lines[i]);
         if (!values || values->size() < static_cast<std::size_t>(3 * card.rounds))
-            return "table line " + std::to_string(t) + " does not hold " + std::to_string(3 * card.rounds) +
-                   " whole numbers";
+            return makeError("table line " + std::to_string(t) + " does not hold " + std::to_string(3 * card.rounds) +
+                             " whole numbers");
         for (int r = 1; r <= card.rounds; ++r) {
             int ns = (*values)[3 * (r - 1)], ew = (*values)[3 * (r - 1) + 1], set = (*values)[3 * (r - 1) + 2];
             if (ns < 0 || ns > ewLimit || ew < 0 || ew > ewLimit)
-                return "table " + std::to_string(t) + " round " + std::to_string(r) + ": a pair is not 0 to " +
-                       std::to_string(ewLimit);
+                return makeError("table " + std::to_string(t) + " round " + std::to_string(r) +
+                                 ": a pair is not 0 to " + std::to_string(ewLimit));
             if (set < 0 || set > card.sets())
-                return "table " + std::to_string(t) + " round " + std::to_string(r) + ": set " +
-                       std::to_string(set) + " is not 0 to " + std::to_string(card.sets());
+                return makeError("table " + std::to_string(t) + " round " + std::to_string(r) + ": set " +
+                                 std::to_string(set) + " is not 0 to " + std::to_string(card.sets()));
             if (card.type == 1 && ew != 0)
                 ew += card.tables;
             card.put(t, r, ns, ew, set);
@@ -201,8 +201,8 @@ MovementLibrary parseLibrary(std::string_view text, std::string fileName)
         block.special = block.title.size() >= 7 && block.title.ends_with("SPECIAL");
         splitTitle(block.title, block.card.code, block.card.description);
         ++i;
-        block.fault = readBlockBody(lines, i, block.card);
-        if (!block.fault.empty()) {
+        if (auto body = readBlockBody(lines, i, block.card); !body) {
+            block.fault = body.error().message;
             // Resume at the next blank line: blocks are separated by one, and
             // nothing of a damaged block is used.
             while (i < lines.size() && !isBlankLine(lines[i]))

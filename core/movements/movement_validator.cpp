@@ -50,31 +50,31 @@ std::string tableList(const std::vector<int>& tables)
 
 } // namespace
 
-std::string checkRanges(const MovementCard& card)
+Result<void> checkRanges(const MovementCard& card)
 {
     if (card.type < 0 || card.type > 3)
-        return "Type " + num(card.type) + " is not 0 to 3";
+        return makeError("Type " + num(card.type) + " is not 0 to 3");
     if (card.tables < 1 || card.tables > shell::kMaxTables)
-        return "Tables " + num(card.tables) + " is not 1 to 30";
+        return makeError("Tables " + num(card.tables) + " is not 1 to 30");
     if (card.rounds < 1 || card.rounds > shell::kMaxRounds)
-        return "Rounds " + num(card.rounds) + " is not 1 to 30";
+        return makeError("Rounds " + num(card.rounds) + " is not 1 to 30");
     if (card.boardsPerSet < 1)
-        return "BoardsPerSet " + num(card.boardsPerSet) + " is below 1";
+        return makeError("BoardsPerSet " + num(card.boardsPerSet) + " is below 1");
     if (card.boards < 1 || card.boards > kMaxBoardNumber)
-        return "Boards " + num(card.boards) + " is not 1 to 60";
+        return makeError("Boards " + num(card.boards) + " is not 1 to 60");
     if (card.boards % card.boardsPerSet != 0)
-        return "Boards " + num(card.boards) + " is not a multiple of BoardsPerSet " + num(card.boardsPerSet);
+        return makeError("Boards " + num(card.boards) + " is not a multiple of BoardsPerSet " + num(card.boardsPerSet));
     if (card.missingPair < 0 || card.missingPair > card.pairs())
-        return "MissingPair " + num(card.missingPair) + " is not 0 to " + num(card.pairs());
+        return makeError("MissingPair " + num(card.missingPair) + " is not 0 to " + num(card.pairs()));
     for (int t = 1; t <= card.tables; ++t)
         for (int r = 1; r <= card.rounds; ++r) {
             for (int k = 1; k <= 2; ++k)
                 if (card.grid.at(t, r, k) > card.pairs())
-                    return "Table " + num(t) + " round " + num(r) + ": pair " + num(card.grid.at(t, r, k)) +
-                           " is above " + num(card.pairs());
+                    return makeError("Table " + num(t) + " round " + num(r) + ": pair " + num(card.grid.at(t, r, k)) +
+                                     " is above " + num(card.pairs()));
             if (card.set(t, r) > card.sets())
-                return "Table " + num(t) + " round " + num(r) + ": set " + num(card.set(t, r)) + " is above " +
-                       num(card.sets());
+                return makeError("Table " + num(t) + " round " + num(r) + ": set " + num(card.set(t, r)) +
+                                 " is above " + num(card.sets()));
         }
     return {};
 }
@@ -82,8 +82,8 @@ std::string checkRanges(const MovementCard& card)
 std::vector<std::string> validateMovement(const MovementCard& card, const ValidationOptions& options)
 {
     std::vector<std::string> faults;
-    if (auto range = checkRanges(card); !range.empty()) {
-        faults.push_back(range);
+    if (auto range = checkRanges(card); !range) {
+        faults.push_back(range.error().message);
         return faults;
     }
     // An individual movement seats players, not pairs; its seating rules differ.

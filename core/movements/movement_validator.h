@@ -7,6 +7,7 @@
 // the missing pair.
 
 #include "movements/movement_card.h"
+#include "platform/result.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct ValidationOptions {
 std::vector<std::string> validateMovement(const MovementCard& card, const ValidationOptions& options = {});
 
 // Only the range checks: header values and every pair and set of the grid.
-// The first fault, or "" when all are in range. Run before anything indexes by them.
-std::string checkRanges(const MovementCard& card);
+// Refused with the first fault. Run before anything indexes by them.
+Result<void> checkRanges(const MovementCard& card);
 
 } // namespace dormica::movements

@@ -207,8 +207,7 @@ void IniSettingsStore::changed(std::string_view group)
     for (const auto& line : kept.blocks)
         text += line + "\n";
     makeFolder(m_folder);
-    auto result = writeFileAtomic(fileFor(group), text, true);
-    m_lastError = result ? std::string() : result.error().message;
+    m_lastSave = writeFileAtomic(fileFor(group), text, true);
 }
 
 } // namespace dormica::platform

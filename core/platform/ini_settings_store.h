@@ -15,6 +15,7 @@
 // so the default applies; it is reported through readProblems() and written back
 // unchanged, in its place, when the group is saved, since another program may own it.
 
+#include "platform/result.h"
 #include "platform/settings_store.h"
 
 #include <filesystem>
@@ -29,8 +30,8 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
     // The file that holds a group.
     std::filesystem::path fileFor(std::string_view group) const;
-    // The last error met while saving, empty when all went well.
-    const std::string& lastError() const { return m_lastError; }
+    // How the last save went.
+    const Result<void>& lastSave() const { return m_lastSave; }
     // One message per file read so far that held unreadable lines, naming the file
     // and the first such line; each is returned once.
     std::vector<std::string> takeReadProblems() override;
@@ -51,7 +52,7 @@ private:
     };
     mutable std::map<std::string, KeptLines> m_kept;
     mutable std::vector<std::string> m_readProblems;
-    std::string m_lastError;
+    Result<void> m_lastSave;
 };
 
 // The file-name stem of a data folder's group: sanitised path plus a short hash.

@@ -144,7 +144,7 @@ Result<std::vector<std::uint8_t>> RecordFile::read(std::size_t number) const
 {
     std::vector<std::uint8_t> bytes(m_length, 0);
     if (number < 1)
-        return makeError("Record number " + std::to_string(number) + " is not valid", 63);
+        return makeError("Record number " + std::to_string(number) + " is not valid", ErrorNumber::BadRecordNumber);
     if (auto r = recover(); !r)
         return r.error();
     Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -251,9 +251,9 @@ Result<void> RecordFile::writeAll(std::span<const RecordWrite> records) const
         return {};
     for (const auto& r : records)
         if (r.number < 1 || r.number > kMaxJournalRecordNumber)
-            return makeError("Record number " + std::to_string(r.number) + " is not valid", 63);
+            return makeError("Record number " + std::to_string(r.number) + " is not valid", ErrorNumber::BadRecordNumber);
     if (records.size() > kMaxJournalRecords)
-        return makeError("Too many records in one write", 5);
+        return makeError("Too many records in one write", ErrorNumber::InvalidCall);
     if (auto r = recover(); !r)
         return r.error();
     auto length = byteLength();

@@ -11,10 +11,36 @@
 
 namespace dormica {
 
+// The numbers of the standard error text ("Error n (...) in procedure P ..."):
+// the one list for all of core.
+enum class ErrorNumber : int {
+    InvalidCall = 5,
+    Overflow = 6,
+    SubscriptOutOfRange = 9,  // a board, card or record number out of range
+    TypeMismatch = 13,        // a number field holds no number
+    FileNotFound = 53,
+    InputPastEnd = 62,        // a record runs past the end of the data
+    BadRecordNumber = 63,
+    PermissionDenied = 70,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    BadFormat = 321,          // not a file of this format, or a damaged field
+    General = 1000,
+};
+
+constexpr int numberOf(ErrorNumber number) { return static_cast<int>(number); }
+
 struct Error {
-    int code = 0;          // the number shown in the standard error text; 0 = none
+    int code = 0;          // the number shown in the standard error text (an ErrorNumber, or
+                           // the system's error number for a failed file call); 0 = none
     std::string message;   // Windows-1252 text, complete and ready for the user
 };
+
+// The number an error carries, or `fallback` when it carries none.
+inline int numberOf(const Error& error, ErrorNumber fallback)
+{
+    return error.code != 0 ? error.code : numberOf(fallback);
+}
 
 // Thrown by checked accessors when an index read from a file or record lies
 // outside the array it would index. Callers that read untrusted data validate
@@ -61,5 +87,6 @@ private:
 };
 
 inline Error makeError(std::string message, int code = 0) { return Error{code, std::move(message)}; }
+inline Error makeError(std::string message, ErrorNumber number) { return Error{numberOf(number), std::move(message)}; }
 
 } // namespace dormica

@@ -24,7 +24,7 @@ PlayerRecord fromSlot(const std::vector<std::uint8_t>& bytes, std::size_t slot)
 Error pidError(long pid)
 {
     return makeError("Player record " + std::to_string(pid) + " is outside 1.." + std::to_string(kMaxPid),
-                     shell::kErrBadRecordNumber);
+                     shell::ErrorNumber::BadRecordNumber);
 }
 
 PlayerDatabase::PlayerDatabase(fs::path file) : m_file(std::move(file), kPlayerRecordSize) {}
@@ -93,7 +93,8 @@ Result<void> PlayerDatabase::deleteMember(long pid)
     if (!slot)
         return slot.error();
     if (!*slot)
-        return makeError("Player record " + std::to_string(pid) + " does not exist", shell::kErrBadRecordNumber);
+        return makeError("Player record " + std::to_string(pid) + " does not exist",
+                         shell::ErrorNumber::BadRecordNumber);
     PlayerRecord rec = std::move(**slot);
     rec.deleted = 'Y';
     // The record is rewritten as it was read, so the PID stays the record number.

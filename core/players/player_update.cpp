@@ -164,7 +164,7 @@ PlayerUpdate::PlayerUpdate(NameResolver& resolver, const platform::SettingsStore
 
 void PlayerUpdate::reportError(const Error& e)
 {
-    m_ui.error(shell::errorText(e.code != 0 ? e.code : shell::kErrGeneral, e.message, "UpdatePlayer",
+    m_ui.error(shell::errorText(shell::numberOf(e, shell::ErrorNumber::General), e.message, "UpdatePlayer",
                                 "frmUpdatePlayer", true));
 }
 
@@ -177,7 +177,7 @@ bool PlayerUpdate::open(std::int32_t pid)
     }
     if (!*rec) {
         reportError(makeError("Player record " + std::to_string(pid) + " is not in the Player Database",
-                              shell::kErrBadRecordNumber));
+                              shell::ErrorNumber::BadRecordNumber));
         return false;
     }
     m_player = std::move(**rec);
@@ -235,10 +235,11 @@ PlayerUpdate::Details PlayerUpdate::detailsOf(const MemberMatch& line)
         d.county = line.county;
         if (readGrade) {
             const GradeReply reply = readGrade(d.number);
-            if (!reply.error.empty())
-                m_ui.warn("Warning: " + d.firstName + " " + d.surname + " Read Grade failed - " + reply.error);
-            else if (!shell::trimSpaces(reply.gradeText).empty())  // no grade given: the stored one stays
-                d.grade = gradeIndex(reply.gradeText);
+            if (!reply)
+                m_ui.warn("Warning: " + d.firstName + " " + d.surname + " Read Grade failed - " +
+                          reply.error().message);
+            else if (!shell::trimSpaces(*reply).empty())  // no grade given: the stored one stays
+                d.grade = gradeIndex(*reply);
         }
         // The strat and handicap follow the rank and grade the record will hold.
         const PlayerRules rules = PlayerRules::read(m_settings, m_org);

@@ -34,29 +34,25 @@ std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string
 
 GradeReply gradeFromDocument(std::string_view xml)
 {
-    GradeReply out;
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) {
-        out.error = kGradeLoadFailed;
-        return out;
-    }
+    if (!doc.load_buffer(xml.data(), xml.size()))
+        return makeError(kGradeLoadFailed);
     const pugi::xml_node response = doc.select_node("//response").node();
-    if (!response || !response.first_child()) {
-        out.error = kUnexpectedXml;
-        return out;
-    }
+    if (!response || !response.first_child())
+        return makeError(kUnexpectedXml);
     for (const pugi::xml_node child : response.children()) {
         const std::string_view name = child.name();
         if (name == "error") {
-            out.error = shell::fromUtf8(shell::trimSpaces(child.text().get()));
-            break;
+            // An empty error element says no more than no grade at all.
+            std::string text = shell::fromUtf8(shell::trimSpaces(child.text().get()));
+            if (text.empty())
+                return text;
+            return makeError(std::move(text));
         }
-        if (name == "GradeBand") {
-            out.gradeText = shell::fromUtf8(shell::trimSpaces(child.text().get()));
-            break;
-        }
+        if (name == "GradeBand")
+            return shell::fromUtf8(shell::trimSpaces(child.text().get()));
     }
-    return out;
+    return std::string();
 }
 
 GradeReply readGrade(platform::HttpClient& http, const platform::SettingsStore& settings, std::string_view number)
@@ -65,10 +61,10 @@ GradeReply readGrade(platform::HttpClient& http, const platform::SettingsStore& 
     // Only digits go into the address: a number from another organisation's
     // list or an import could otherwise add parameters of its own.
     if (!isNumeric(digits))
-        return GradeReply{{}, "Membership number \"" + digits + "\" is not a number"};
+        return makeError("Membership number \"" + digits + "\" is not a number");
     auto reply = http.get(gradeServiceUrl(settings, digits));
     if (!reply || reply->status != 200)
-        return GradeReply{{}, kGradeLoadFailed};
+        return makeError(kGradeLoadFailed);
     return gradeFromDocument(reply->body);
 }
 

@@ -2,11 +2,12 @@
 // The member's grade from the organisation's online grading service: one GET of
 // an XML document keyed by the membership number.
 //
-// Failures never interrupt the caller: they come back as the error text, the
+// Failures never interrupt the caller: they come back as the error, the
 // unexpected document included, so a loop over many players shows what went
 // wrong once rather than stopping at every player.
 
 #include "platform/http_client.h"
+#include "platform/result.h"
 #include "platform/settings_store.h"
 
 #include <cstdint>
@@ -15,10 +16,9 @@
 
 namespace dormica::players {
 
-struct GradeReply {
-    std::string gradeText;  // e.g. "Queen"; empty when the service gave none
-    std::string error;      // empty when the service answered with a grade or nothing
-};
+// The grade text (e.g. "Queen"; empty when the service gave none), or the error:
+// the service's own error text or what kept the grade from being read.
+using GradeReply = Result<std::string>;
 
 // The grading service's host: setting GradeServiceHost (section Members, group KX).
 // Whatever scheme the setting carries, the request goes over HTTPS.

@@ -146,7 +146,7 @@ Result<void> createPdfFile(const std::filesystem::path& source, const std::files
                            const PdfSettings& settings)
 {
     if (!platform::fileExists(source))
-        return makeError(source.string() + " File does not exist", shell::kErrFileNotFound);
+        return makeError(source.string() + " File does not exist", shell::ErrorNumber::FileNotFound);
     auto text = platform::readFile(source);
     if (!text)
         return text.error();

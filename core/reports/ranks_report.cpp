@@ -204,8 +204,8 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     if (o.prizes) {
         scoring::PrizeRanking pr{rk.rankTied, rk.compRanked, rk.equalCompRank, t.category, rk.rankScore};
         auto result = scoring::setPrizes(c.ev.event(), pr);
-        if (!result.message.empty())
-            c.notes.warnings.push_back(result.message);
+        if (result.error)
+            c.notes.warnings.push_back(result.error->message);
         prizeCodes = std::move(result.codes);
     }
 

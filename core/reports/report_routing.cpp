@@ -19,7 +19,8 @@ constexpr const char* kScreen = "frmReports";
 
 void reportError(shell::UserInteraction& ui, const Error& e)
 {
-    ui.error(shell::errorText(e.code != 0 ? e.code : shell::kErrPathFileAccess, e.message, kProcedure, kScreen, true));
+    ui.error(
+        shell::errorText(shell::numberOf(e, shell::ErrorNumber::PathFileAccess), e.message, kProcedure, kScreen, true));
 }
 
 // Reports that cover every session when "All" is chosen and would print a
@@ -117,15 +118,15 @@ PrintTo printToFromCaption(std::string_view caption)
     return it == all.end() ? PrintTo::Notepad : static_cast<PrintTo>(it - all.begin());
 }
 
-std::string routeRefusal(const RouteRequest& r)
+Result<void> checkRoute(const RouteRequest& r)
 {
     if (r.kind == ReportKind::Travellers && r.suitOrder && r.playOrder)
-        return kBothTravellerOrders;
+        return makeError(kBothTravellerOrders);
     // Without the line movements the later sessions' pairs cannot be matched to
     // the first session's, so only session 1 can be reported on its own.
     if (r.multiSession && r.sessionIndex != 1 && !r.sessionMovementsSet && r.kind != ReportKind::Movement &&
         r.kind != ReportKind::StartLineup)
-        return kSessionMovementsNotSet;
+        return makeError(kSessionMovementsNotSet);
     return {};
 }
 
@@ -142,8 +143,8 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
                          shell::UserInteraction& ui, platform::SettingsStore& settings)
 {
     RouteOutcome out;
-    if (const std::string refusal = routeRefusal(r); !refusal.empty()) {
-        ui.inform(refusal);
+    if (auto allowed = checkRoute(r); !allowed) {
+        ui.inform(allowed.error().message);
         return out;
     }
     // Paper, not data, is at stake: Yes is the default button.
@@ -159,7 +160,7 @@ RouteOutcome routeReport(const RouteRequest& r, const WriteReport& write, Report
         }
     } catch (const std::exception& e) {
         // A damaged record met by the report: the screen stays usable.
-        ui.error(shell::errorText(shell::kErrGeneral, e.what(), kProcedure, kScreen, true));
+        ui.error(shell::errorText(shell::ErrorNumber::General, e.what(), kProcedure, kScreen, true));
         return out;
     }
     out.written = true;

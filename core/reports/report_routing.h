@@ -127,8 +127,8 @@ struct RouteOutcome {
 RouteOutcome routeReport(const RouteRequest& request, const WriteReport& write, ReportDestination& destination,
                          shell::UserInteraction& ui, platform::SettingsStore& settings);
 
-// The refusals before anything is written: the message, or empty when the report may go ahead.
-std::string routeRefusal(const RouteRequest& request);
+// The refusals before anything is written: whether the report may go ahead.
+Result<void> checkRoute(const RouteRequest& request);
 // Whether a printed report of this kind has its page breaks chosen for the printer.
 bool paginatedForPrinting(ReportKind kind, int scorecardsPerPage);
 

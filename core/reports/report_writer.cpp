@@ -1,10 +1,10 @@
 #include "reports/report_writer.h"
 
+#include "platform/clock.h"
 #include "shell/text_format.h"
 #include "version.h"
 
 #include <cstdio>
-#include <ctime>
 
 namespace dormica::reports {
 
@@ -28,12 +28,10 @@ Mode modeOf(FileType type)
 
 Stamp stampNow()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char t[16], d[16];
-    std::strftime(t, sizeof t, "%H:%M:%S", &tm);
-    std::strftime(d, sizeof d, "%d/%m/%Y", &tm);
+    const platform::LocalTime now = platform::now();
+    char t[48], d[48];
+    std::snprintf(t, sizeof t, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+    std::snprintf(d, sizeof d, "%02d/%02d/%04d", now.day, now.month, now.year);
     return {t, d, std::string(kProductName) + " " + kVersionText};
 }
 

@@ -55,7 +55,7 @@ PrizeResult setPrizes(const shell::EventRecord& event, const PrizeRanking& r)
             continue;
         const int n = kind - '0';
         if (seen[static_cast<std::size_t>(n)]) {
-            out.message = std::string("Q") + kind + " defined more than once";
+            out.error = makeError(std::string("Q") + kind + " defined more than once");
             return out;
         }
         seen[static_cast<std::size_t>(n)] = true;
@@ -63,7 +63,7 @@ PrizeResult setPrizes(const shell::EventRecord& event, const PrizeRanking& r)
         a = value;
     }
     if ((seen[2] && !seen[1]) || (seen[3] && (!seen[1] || !seen[2]))) {
-        out.message = "Full qualifiers for Q1,Q2,Q3 undefined";
+        out.error = makeError("Full qualifiers for Q1,Q2,Q3 undefined");
         return out;
     }
     band[2] += band[1];

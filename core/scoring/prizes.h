@@ -7,6 +7,7 @@
 #include "platform/result.h"
 #include "shell/event_record.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ struct PrizeRanking {
 };
 
 struct PrizeResult {
-    std::vector<char> codes;  // [pair] ' ', 'P', '1', '2', '3' or a category letter
-    std::string message;      // a qualifier fault, shown to the user; codes set so far stay
+    std::vector<char> codes;     // [pair] ' ', 'P', '1', '2', '3' or a category letter
+    std::optional<Error> error;  // a qualifier fault, shown to the user; codes set so far stay
 };
 
 PrizeResult setPrizes(const shell::EventRecord& event, const PrizeRanking& ranking);

@@ -321,19 +321,20 @@ void ScoreEntry::refuse(const std::string& message, EntryResult& r)
     m_ui.warn(message);
 }
 
-std::optional<std::string> ScoreEntry::checkBridgeScore(int score) const
+Result<void> ScoreEntry::checkBridgeScore(int score) const
 {
     // The refusal keeps its one-line name and says why, so the scorer can see
     // whether the traveller or the typing is wrong.
     const std::string typed = std::to_string(score);
     if (score > kMaxBridgeScore || score < -kMaxBridgeScore)
-        return illegalScoreText(typed + " is more than any bridge score (" + std::to_string(kMaxBridgeScore) + ")");
+        return makeError(
+            illegalScoreText(typed + " is more than any bridge score (" + std::to_string(kMaxBridgeScore) + ")"));
     if (legal(score, m_board, m_options.omitVulCheck))
-        return std::nullopt;
+        return {};
     if (legal(score, m_board, true))
-        return illegalScoreText(typed + " is not possible at the vulnerability of board " + std::to_string(m_board) +
-                                " (" + vulLong(m_board) + ")");
-    return illegalScoreText(typed + " is not a possible score on this board");
+        return makeError(illegalScoreText(typed + " is not possible at the vulnerability of board " +
+                                          std::to_string(m_board) + " (" + vulLong(m_board) + ")"));
+    return makeError(illegalScoreText(typed + " is not a possible score on this board"));
 }
 
 EntryResult ScoreEntry::take(int row, std::string_view typed, const SplitBox& box)
@@ -460,8 +461,8 @@ std::optional<ScoreEntry::Pending> ScoreEntry::readEntry(const std::string& text
         p.result = m_last.result;
         p.computed = m_last.computed;
         if (scoreKind(p.score) == ScoreKind::Bridge)
-            if (auto bad = checkBridgeScore(p.score))
-                return fail(*bad);
+            if (auto legalScore = checkBridgeScore(p.score); !legalScore)
+                return fail(legalScore.error().message);
         return p;
     }
     if (auto code = artificialEntry(text)) {
@@ -481,8 +482,8 @@ std::optional<ScoreEntry::Pending> ScoreEntry::readEntry(const std::string& text
             return fail(illegalScoreText(std::to_string(score) + " is more than any bridge score (" +
                                          std::to_string(kMaxBridgeScore) + ")"));
         p.score = static_cast<int>(score);
-        if (auto bad = checkBridgeScore(p.score))
-            return fail(*bad);
+        if (auto legalScore = checkBridgeScore(p.score); !legalScore)
+            return fail(legalScore.error().message);
         return p;
     }
     if (looksNumeric(text))
@@ -493,8 +494,8 @@ std::optional<ScoreEntry::Pending> ScoreEntry::readEntry(const std::string& text
         const auto calc = calculateScore(m_board, d.contract, d.declarer, d.result);
         if (calc.score == kNoResult)
             return fail(text + " is an invalid entry");
-        if (auto bad = checkBridgeScore(calc.score))
-            return fail(*bad);
+        if (auto legalScore = checkBridgeScore(calc.score); !legalScore)
+            return fail(legalScore.error().message);
         p.score = calc.score;
         p.contract = d.contract;
         p.declarer = d.declarer;
@@ -539,7 +540,7 @@ bool ScoreEntry::save(const char* procedure)
 {
     auto written = m_store.backupEvent(m_slot);
     if (!written) {
-        m_ui.error(shell::errorText(written.error().code != 0 ? written.error().code : shell::kErrPathFileAccess,
+        m_ui.error(shell::errorText(shell::numberOf(written.error(), shell::ErrorNumber::PathFileAccess),
                                     written.error().message, procedure, kForm, true));
         return false;
     }

@@ -182,7 +182,7 @@ private:
     std::string pairsText(const shell::TravellerLine& line) const;
     StoredChange scoreChange(int line, int scoreBefore) const;
     std::optional<Pending> readEntry(const std::string& text, int line, const SplitBox& box);
-    std::optional<std::string> checkBridgeScore(int score) const;
+    Result<void> checkBridgeScore(int score) const;
     void store(int line, const Pending& p);
     bool save(const char* procedure);
     void recountEntered();

@@ -1,16 +1,17 @@
 #include "shell/activity_log.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 #include <cstdio>
 
 namespace dormica::shell {
 
-std::string activityLogLine(std::string_view text, const std::tm& when)
+std::string activityLogLine(std::string_view text, const platform::LocalTime& when)
 {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", when.tm_mday, when.tm_mon + 1,
-                  when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", when.day, when.month, when.year, when.hour,
+                  when.minute, when.second);
     return std::string(stamp) + ":  " + std::string(text) + "\r\n";
 }
 
@@ -18,10 +19,7 @@ Result<void> appendActivityLog(const std::filesystem::path& logFile, std::string
 {
     if (logFile.empty())
         return makeError("No log file is set");
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    auto r = platform::appendFile(logFile, activityLogLine(text, tm));
+    auto r = platform::appendFile(logFile, activityLogLine(text, platform::now()));
     if (!r)
         return r.error();
     return {};

@@ -1,8 +1,9 @@
 #include "shell/backup.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
-#include <ctime>
+#include <cstdio>
 
 namespace dormica::shell {
 
@@ -10,11 +11,10 @@ namespace fs = std::filesystem;
 
 Result<fs::path> backupData(const ShellState& state)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &tm);
+    const platform::LocalTime now = platform::now();
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
     fs::path folder = state.backupsFolder / (std::string("Backup") + stamp);
     // Two backups in one second get distinct folders.
     for (int n = 2; platform::folderExists(folder); ++n)

@@ -210,17 +210,15 @@ void sortEventRows(std::vector<EventListRow>& rows, int column, bool ascending)
     });
 }
 
-bool validComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
-                     const EventIndex& index, UserInteraction& ui)
+Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+                             const EventIndex& index, UserInteraction& ui)
 {
     for (int c : list) {
         if (c < 1 || c > kMaxEvents || index.at(c).inUse == 0) {
-            ui.error("Component Event no longer exists");
-            return false;
+            return makeError("Component Event no longer exists");
         }
         if (index.at(c).damaged) {
-            ui.error(index.at(c).damage);
-            return false;
+            return makeError(index.at(c).damage);
         }
     }
     if (isNew) {
@@ -230,39 +228,34 @@ bool validComponents(bool isNew, const std::vector<int>& list, int kind, int ses
                 if (e.inUse == 0 || e.kind != 10)
                     continue;
                 if (std::find(e.componentsOf.begin(), e.componentsOf.end(), c) != e.componentsOf.end()) {
-                    ui.error("Error - Event " + num(c) + " already part of Multisession Event " + num(s));
-                    return false;
+                    return makeError("Error - Event " + num(c) + " already part of Multisession Event " + num(s));
                 }
             }
     }
     if (kind == 9) {
         for (int c : list)
             if (index.at(c).session != index.at(list.front()).session) {
-                ui.error("MultiSection Event must have identical Session numbers");
-                return false;
+                return makeError("MultiSection Event must have identical Session numbers");
             }
     }
     if (kind == 10) {
         if (sessions < 2) {
-            ui.error("Multisession Event must have more than one Session");
-            return false;
+            return makeError("Multisession Event must have more than one Session");
         }
         std::array<int, kMaxSessions + 1> sessionTables{};
         std::array<bool, kMaxSessions + 1> present{};
         for (int c : list) {
             const int s = index.at(c).session;
             if (s > kMaxSessions || s < 1) {
-                ui.error(s > kMaxSessions ? "MultiSession Event Session > " + num(kMaxSessions)
-                                          : "Multisession Event must have consecutive Sessions 1,2...");
-                return false;
+                return makeError(s > kMaxSessions ? "MultiSession Event Session > " + num(kMaxSessions)
+                                                  : "Multisession Event must have consecutive Sessions 1,2...");
             }
             present[static_cast<std::size_t>(s)] = true;
             sessionTables[static_cast<std::size_t>(s)] += index.at(c).tables;
         }
         for (int s = 1; s <= sessions && s <= kMaxSessions; ++s)
             if (!present[static_cast<std::size_t>(s)]) {
-                ui.error("Multisession Event must have consecutive Sessions 1,2...");
-                return false;
+                return makeError("Multisession Event must have consecutive Sessions 1,2...");
             }
         if (isNew)
             for (int s = 2; s <= sessions && s <= kMaxSessions; ++s)
@@ -272,14 +265,21 @@ bool validComponents(bool isNew, const std::vector<int>& list, int kind, int ses
                 }
     }
     if (tables > kMaxOverallPairs / 2) {
-        ui.error("Error - Number of Tables > " + num(kMaxOverallPairs / 2));
-        return false;
+        return makeError("Error - Number of Tables > " + num(kMaxOverallPairs / 2));
     }
     if (tables == 0) {
-        ui.error("Error - Number of Tables = 0 ");
-        return false;
+        return makeError("Error - Number of Tables = 0 ");
     }
-    return true;
+    return {};
+}
+
+bool validComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+                     const EventIndex& index, UserInteraction& ui)
+{
+    auto valid = checkComponents(isNew, list, kind, sessions, tables, index, ui);
+    if (!valid)
+        ui.error(valid.error().message);
+    return valid.ok();
 }
 
 Result<void> retrieveEvent(EventStore& store, const EventIndex& index, int slot, UserInteraction& ui)

@@ -63,8 +63,12 @@ std::vector<EventListRow> eventListRows(const EventIndex& index);
 // numbers); a sort on "Date" sorts on the hidden yyyymmdd key instead.
 void sortEventRows(std::vector<EventListRow>& rows, int column, bool ascending);
 
-// The checks shared by combining and retrieving; the first failure is shown and
-// gives false. `isNew` adds the checks that only a new combination needs.
+// The checks shared by combining and retrieving: refused with the first failure.
+// `isNew` adds the checks that only a new combination needs, among them the
+// warning (through `ui`, not a refusal) that the sessions differ in tables.
+Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+                             const EventIndex& index, UserInteraction& ui);
+// The same, with the failure shown as an error; false when refused.
 bool validComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
                      const EventIndex& index, UserInteraction& ui);
 

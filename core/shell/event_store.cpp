@@ -17,7 +17,7 @@ void checkSlot(int slot)
 
 Error slotError(int slot)
 {
-    return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", kErrBadRecordNumber);
+    return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", ErrorNumber::BadRecordNumber);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ Result<void> EventStore::loadEvent(int slot)
     if (!main)
         return main.error();
     if (main->recordNo == 0)
-        return makeError("Event " + std::to_string(slot) + " no longer exists.", kErrBadRecordNumber);
+        return makeError("Event " + std::to_string(slot) + " no longer exists.", ErrorNumber::BadRecordNumber);
     // Read every component before changing anything in memory.
     std::vector<std::pair<int, EventRecord>> parts;
     if (main->isControl()) {

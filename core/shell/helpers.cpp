@@ -2,8 +2,9 @@
 
 #include "shell/text_format.h"
 
+#include "platform/clock.h"
+
 #include <array>
-#include <ctime>
 
 namespace dormica::shell {
 
@@ -133,10 +134,8 @@ Date civilFromDays(long z)
 
 Date today()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    const platform::LocalTime now = platform::now();
+    return Date{now.year, now.month, now.day};
 }
 
 std::optional<Rgb> htmlColour(std::string_view text)

@@ -67,14 +67,14 @@ std::string linksListing(const EventStore& store)
     return out;
 }
 
-std::string addLinkError(const LinkEntry& l, int listed)
+Result<void> checkNewLink(const LinkEntry& l, int listed)
 {
     if (l.fromLow < 1 || l.fromHigh < 1 || l.toLow < 1 || l.toHigh < 1)
-        return "Error -Please set the Low and High range values";
+        return makeError("Error -Please set the Low and High range values");
     if (l.fromHigh - l.fromLow != l.toHigh - l.toLow)
-        return "Error - Different Ranges";
+        return makeError("Error - Different Ranges");
     if (listed >= kMaxComponents)
-        return "Maximum Links reached (" + num(kMaxComponents) + ")";
+        return makeError("Maximum Links reached (" + num(kMaxComponents) + ")");
     return {};
 }
 

@@ -49,15 +49,15 @@ std::vector<PropertyRow> retrieveProperties(const EventRecord& r, const NameOf& 
     return rows;
 }
 
-std::string validEntry(const std::string& entry)
+Result<void> validEntry(const std::string& entry)
 {
     if (trimSpaces(entry).empty())
         return {};
     auto v = parseNumber(entry);
     if (!v)
-        return entry + " is a Non-Numeric Entry";
+        return makeError(entry + " is a Non-Numeric Entry");
     if (!std::isfinite(*v) || std::fabs(*v) > kMaxAdjustment)
-        return entry + " is an Invalid Adjust";
+        return makeError(entry + " is an Invalid Adjust");
     return {};
 }
 
@@ -66,11 +66,11 @@ Result<void> saveProperties(const std::vector<PropertyRow>& rows, EventRecord& r
     const int pairs = std::min<int>(static_cast<int>(rows.size()), std::clamp<int>(r.numPairs, 0, kMaxPairs));
     for (int p = 1; p <= pairs; ++p) {
         const auto& row = rows[static_cast<std::size_t>(p - 1)];
-        if (auto m = validEntry(row.adjust); !m.empty())
-            return makeError(m);
+        if (auto valid = validEntry(row.adjust); !valid)
+            return valid;
         if (fullColumns)
-            if (auto m = validEntry(row.carry); !m.empty())
-                return makeError(m);
+            if (auto valid = validEntry(row.carry); !valid)
+                return valid;
     }
     auto value = [](const std::string& s) {
         auto v = parseNumber(s);

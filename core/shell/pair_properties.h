@@ -45,9 +45,9 @@ using NameOf = std::function<std::string(const EventRecord&, int pair, int playe
 
 std::vector<PropertyRow> retrieveProperties(const EventRecord& record, const NameOf& nameOf);
 
-// The check of an "Adj" or "C/F" entry: "" when it is valid, else the message
-// (entry + " is a Non-Numeric Entry" or entry + " is an Invalid Adjust").
-std::string validEntry(const std::string& entry);
+// The check of an "Adj" or "C/F" entry: refused with entry + " is a Non-Numeric
+// Entry" or entry + " is an Invalid Adjust".
+Result<void> validEntry(const std::string& entry);
 
 // Writes the grid into the record. Every entry is checked first; a refusal
 // changes nothing. Entries are rounded to 2 decimals, halves away from zero.

@@ -8,7 +8,6 @@
 #include "platform/paths.h"
 #include "version.h"
 
-#include <exception>
 #include <functional>
 
 namespace dormica::shell {
@@ -21,13 +20,11 @@ constexpr std::size_t kPlayerRecordBytes = 297;
 
 // Runs one start-up step; a failure is reported with the standard error text and
 // the next step still runs.
-void step(ShellState& state, UserInteraction& ui, const char* name, const std::function<void()>& body)
+void step(ShellState& state, UserInteraction& ui, const char* name, const std::function<Result<void>()>& body)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
+    if (auto done = body(); !done) {
         state.failedSteps.push_back(name);
-        ui.error(errorText(kErrGeneral, e.what(), "CommonInitialise", kModule, false));
+        ui.error(errorText(ErrorNumber::General, done.error().message, "CommonInitialise", kModule, false));
     }
 }
 
@@ -90,12 +87,13 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
         state.dataFolder = s;
     }
     state.dataGroup = state.dataFolder.string();
-    step(state, ui, "data folder", [&] {
+    step(state, ui, "data folder", [&]() -> Result<void> {
         platform::makeFolder(state.dataFolder);
         if (!platform::folderExists(state.dataFolder))
-            throw std::runtime_error("Cannot create the data folder " + state.dataFolder.string());
+            return makeError("Cannot create the data folder " + state.dataFolder.string());
         if (!options.shareFolder.empty())
             platform::copyMissingFiles(options.shareFolder, state.dataFolder);
+        return {};
     });
 
     // 2. The holiday-event command line.
@@ -105,11 +103,8 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
     state.hol = hol.settings;
 
     // 3. The version file.
-    step(state, ui, "version file", [&] {
-        auto r = platform::writeFileAtomic(state.dataFolder / "KXVersion.txt", state.versionText + "\r\n");
-        if (!r)
-            throw std::runtime_error(r.error().message);
-    });
+    step(state, ui, "version file",
+         [&] { return platform::writeFileAtomic(state.dataFolder / "KXVersion.txt", state.versionText + "\r\n"); });
 
     // 4. Folder for downloaded lists shared by the scorer family.
     state.sharedDataFolder = withSeparator(state.dataFolder.parent_path() / "RWT");
@@ -126,7 +121,7 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
     state.notePadFontSize = settings.getIntInRange(kGroupRWT, "Printer", "NotePadFontSize", 10, 4, 72);
 
     // 9. Events file.
-    step(state, ui, "events file", [&] {
+    step(state, ui, "events file", [&]() -> Result<void> {
         const fs::path defaultPath = state.dataFolder / "KXEvents.dat";
         const std::string configured = settings.get(state.dataGroup, "ChangeData", "EventsFile", "");
         if (configured.empty()) {
@@ -140,15 +135,16 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
         } else {
             state.eventsFile = configured;
         }
+        return {};
     });
 
     // 10. Player database, created empty when missing.
-    step(state, ui, "player database", [&] {
+    step(state, ui, "player database", [&]() -> Result<void> {
         const fs::path defaultPath = state.dataFolder / "KXMembers.dat";
         const std::string configured = settings.get(state.dataGroup, "Members", "MembersFile", "");
         if (!configured.empty() && platform::fileExists(configured)) {
             state.playerDatabase = configured;
-            return;
+            return {};
         }
         if (!configured.empty())
             ui.inform("Player Database " + configured + " no longer exists. \r\n\r\nIt will be reset to the default " +
@@ -156,14 +152,14 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
         state.playerDatabase = defaultPath;
         settings.write(state.dataGroup, "Members", "MembersFile", defaultPath.string());
         if (!platform::fileExists(defaultPath)) {
-            auto r = platform::appendFile(defaultPath, "");
-            if (!r)
-                throw std::runtime_error(r.error().message);
+            if (auto r = platform::appendFile(defaultPath, ""); !r)
+                return r.error();
         }
+        return {};
     });
 
     // 11. Working folders.
-    step(state, ui, "folders", [&] {
+    step(state, ui, "folders", [&]() -> Result<void> {
         state.reportsFolder = withSeparator(state.dataFolder / "Reports");
         state.backupsFolder = withSeparator(state.dataFolder / "Backups");
         state.databasesFolder = withSeparator(state.dataFolder / "Databases");
@@ -178,14 +174,15 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
         for (const auto& f : {state.reportsFolder, state.backupsFolder, state.databasesFolder,
                               state.resultsSiteFolder})
             if (!platform::folderExists(f))
-                throw std::runtime_error("Cannot create the folder " + f.string());
+                return makeError("Cannot create the folder " + f.string());
+        return {};
     });
 
     // A record file cut short (a copy that stopped early, a full disk) would lose
     // the records after the cut without a word, and the next write could cover
     // what is left of the last one: the scorer is told, and the file as found is
     // kept in the backups folder before anything writes to it.
-    step(state, ui, "data file lengths", [&] {
+    step(state, ui, "data file lengths", [&]() -> Result<void> {
         const std::pair<fs::path, std::size_t> files[] = {{state.eventsFile, kEventRecordSize},
                                                           {state.playerDatabase, kPlayerRecordBytes}};
         for (const auto& [path, length] : files) {
@@ -199,15 +196,16 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
             if (!platform::fileExists(copy)) {
                 auto bytes = platform::readFile(path);
                 if (!bytes)
-                    throw std::runtime_error(bytes.error().message);
+                    return bytes.error();
                 if (auto w = platform::writeFileAtomic(copy, *bytes); !w)
-                    throw std::runtime_error(w.error().message);
+                    return w;
             }
             ui.warn("The data file " + path.string() + " is " + std::to_string(*size) +
                     " bytes long, which is not a whole number of " + std::to_string(length) +
                     "-byte records: its last record has been cut short and what followed it is lost. "
                     "The file as found has been copied to " + copy.string() + ".");
         }
+        return {};
     });
 
     // 12. XML folder, movement libraries, table-terminal log.
@@ -221,8 +219,7 @@ bool commonInitialise(ShellState& state, const StartOptions& options, platform::
     state.terminalLog = state.reportsFolder / ("BMLog" + formatIso(today()) + ".txt");
 
     // The SBU event list, when a usable downloaded file is present.
-    step(state, ui, "SBU event list",
-         [&] { readSbuEvents(state.eventCodes, state.sharedDataFolder / "EventsSBU.csv"); });
+    readSbuEvents(state.eventCodes, state.sharedDataFolder / "EventsSBU.csv");
 
     // Settings files that could not be read in full: the defaults stand in for
     // what was lost, and the scorer is told which file and line.

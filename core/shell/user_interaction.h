@@ -3,6 +3,8 @@
 // line with flags or standard input, tests with scripted answers. Texts are
 // Windows-1252, as everywhere in core.
 
+#include "platform/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,25 +34,21 @@ public:
     bool confirm(std::string text, Answer defaultButton = Answer::No, Icon icon = Icon::Question);
 };
 
+// The numbers of the standard error text (platform/result.h), here where the
+// text is made.
+using dormica::ErrorNumber;
+using dormica::numberOf;
+
 // The standard error text: "Error " + number + " (" + description + ") in procedure "
 // + procedure + " of Form " + screen, or " of Module " + module for code that is not
 // a screen's.
 std::string errorText(int number, std::string_view description, std::string_view procedure,
                       std::string_view where, bool isForm);
-
-// Error numbers used by core's own failures (shown in the standard error text).
-enum ErrorNumber : int {
-    kErrFileNotFound = 53,
-    kErrInputPastEnd = 62,
-    kErrBadRecordNumber = 63,
-    kErrPermissionDenied = 70,
-    kErrPathFileAccess = 75,
-    kErrPathNotFound = 76,
-    kErrSubscriptOutOfRange = 9,
-    kErrOverflow = 6,
-    kErrInvalidCall = 5,
-    kErrGeneral = 1000,
-};
+inline std::string errorText(ErrorNumber number, std::string_view description, std::string_view procedure,
+                             std::string_view where, bool isForm)
+{
+    return errorText(numberOf(number), description, procedure, where, isForm);
+}
 
 // Answers every question with its default button; information is dropped.
 // Used where nobody can be asked.

@@ -482,7 +482,7 @@ void NamesScreen::printNames()
     m_entry->azOrder = m_azOrder->isChecked();
     auto file = players::writePlayerList(reportsFolder, *m_entry, m_resolver, m_entry->azOrder);
     if (!file) {
-        m_ui.error(shell::errorText(file.error().code != 0 ? file.error().code : shell::kErrPathFileAccess,
+        m_ui.error(shell::errorText(shell::numberOf(file.error(), shell::ErrorNumber::PathFileAccess),
                                     file.error().message, "cmdPrintNames_Click", "frmNames", true));
         return;
     }

@@ -240,7 +240,7 @@ void DatumScreen::print()
     const auto file = m_nav.state().reportsFolder / ("Datums" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
     if (!showTextFile(file.string(), text, this, &error, notePadFont(m_nav.settings())))
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrint_Click", kForm, true));
+        m_ui.error(shell::errorText(shell::ErrorNumber::PathFileAccess, error, "cmdPrint_Click", kForm, true));
 }
 
 void DatumScreen::ok()

@@ -569,7 +569,7 @@ void ScoreEntryScreen::printBoard()
                       ("Board" + std::to_string(m_entry->board()) + "_" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
     if (!showTextFile(file.string(), m_entry->boardText(), this, &error, notePadFont(m_nav.settings())))
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrintBoard_Click", kForm, true));
+        m_ui.error(shell::errorText(shell::ErrorNumber::PathFileAccess, error, "cmdPrintBoard_Click", kForm, true));
 }
 
 void ScoreEntryScreen::printRanks()
@@ -578,7 +578,8 @@ void ScoreEntryScreen::printRanks()
     const bool players = std::filesystem::exists(m_nav.state().playerDatabase);
     auto ev = reports::ReportEvent::open(m_nav.store(), players ? &m_nav.nameResolver() : nullptr);
     if (!ev) {
-        m_ui.error(shell::errorText(shell::kErrGeneral, ev.error().message, "cmdPrintRanks_Click", kForm, true));
+        m_ui.error(
+            shell::errorText(shell::ErrorNumber::General, ev.error().message, "cmdPrintRanks_Click", kForm, true));
         return;
     }
     reports::ReportNotes notes;
@@ -588,7 +589,7 @@ void ScoreEntryScreen::printRanks()
     const auto file = m_nav.state().reportsFolder / ("Ranks" + std::to_string(m_nav.store().current()) + ".txt");
     std::string error;
     if (!showTextFile(file.string(), text, this, &error, notePadFont(m_nav.settings())))
-        m_ui.error(shell::errorText(shell::kErrPathFileAccess, error, "cmdPrintRanks_Click", kForm, true));
+        m_ui.error(shell::errorText(shell::ErrorNumber::PathFileAccess, error, "cmdPrintRanks_Click", kForm, true));
 }
 
 void ScoreEntryScreen::showHelp() { (new ScoreTableWindow(this))->show(); }

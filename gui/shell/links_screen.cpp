@@ -176,8 +176,8 @@ void LinksScreen::addLine()
     auto value = [](const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentText().trimmed().toInt(); };
     shell::LinkEntry link{m_from->currentRow() + 1, value(m_fromLow), value(m_fromHigh),
                           m_to->currentRow() + 1,   value(m_toLow),   value(m_toHigh)};
-    if (auto message = shell::addLinkError(link, static_cast<int>(m_links.size())); !message.empty()) {
-        m_ui.inform(message);
+    if (auto valid = shell::checkNewLink(link, static_cast<int>(m_links.size())); !valid) {
+        m_ui.inform(valid.error().message);
         return;
     }
     m_links.push_back(link);

@@ -9,7 +9,7 @@ namespace dormica::gui {
 QString fromCore(std::string_view cp1252) { return QString::fromStdString(shell::toUtf8(cp1252)); }
 void reportFailure(shell::UserInteraction& ui, const Error& error, std::string_view procedure, std::string_view form)
 {
-    ui.error(shell::errorText(error.code != 0 ? error.code : shell::kErrPathFileAccess, error.message, procedure,
+    ui.error(shell::errorText(shell::numberOf(error, shell::ErrorNumber::PathFileAccess), error.message, procedure,
                               form, true));
 }
 

@@ -57,7 +57,8 @@ Navigator::Navigator(shell::ShellState& state, platform::SettingsStore& settings
     showTextFile = [this](const QString& title, const std::filesystem::path& file) {
         auto text = platform::readFile(file);
         if (!text) {
-            m_ui.error(shell::errorText(shell::kErrFileNotFound, text.error().message, "OpenNotepad", "modShell", false));
+            m_ui.error(shell::errorText(shell::ErrorNumber::FileNotFound, text.error().message, "OpenNotepad",
+                                        "modShell", false));
             return;
         }
         auto* window = showTextWindow(nullptr, title, fromCore(*text), notePadFont(m_settings));

@@ -302,8 +302,8 @@ void PropertiesScreen::cellChanged(int row, int col)
     const QString heading = m_grid->horizontalHeaderItem(col)->text();
     // A carry-forward is a score like an adjustment and gets the same check.
     if (heading == QLatin1String("Adj") || heading == QLatin1String("C/F")) {
-        if (auto message = shell::validEntry(toCore(item->text())); !message.empty()) {
-            m_ui.inform(message);
+        if (auto valid = shell::validEntry(toCore(item->text())); !valid) {
+            m_ui.inform(valid.error().message);
             m_filling = true;
             item->setText(QString());
             m_filling = false;

@@ -38,7 +38,7 @@ DORMICA_FUZZ_TARGET(ini_settings)
     (void)first.getInt("KX", "Event Details", "Scoring", 0);
     const bool unreadable = !first.takeReadProblems().empty();
     first.write("KX", "Fuzz", "Written", "C:\\xfer\\x5D=;");
-    FUZZ_CHECK(first.lastError().empty());
+    FUZZ_CHECK(first.lastSave().ok());
 
     Reader second(folder);
     FUZZ_CHECK(second.get("KX", "Fuzz", "Written", "") == "C:\\xfer\\x5D=;");

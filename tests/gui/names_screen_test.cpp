@@ -248,7 +248,7 @@ private slots:
                                           "00012345,Anne,Smith,,,11000\r\n0099,Anne,Smithson,SUR,GU1 1AA,9500\r\n"
                                           "555,Alan,Smith,DOR,DT1,13000\r\n"));
         gui::NamesScreen screen(f.store, f.resolver, f.settings, f.ui);
-        screen.readGrade = [](const std::string&) { return players::GradeReply{"King", ""}; };
+        screen.readGrade = [](const std::string&) { return players::GradeReply{"King"}; };
         auto* g = grid(screen);
         g->item(1, 1)->setText(QStringLiteral("anne smith"));  // a visitor
         g->setCurrentCell(1, 1);

@@ -45,9 +45,8 @@ TEST(InterchangeDoubleDummy, TablesOfDealsKnownByHand)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string fault;
-        const auto a = analyseBoard(oneDeal(c.deal), 1, &fault);
-        ASSERT_TRUE(a.has_value()) << fault;
+        const auto a = analyseBoard(oneDeal(c.deal), 1);
+        ASSERT_TRUE(a) << a.error().message;
         for (int hand = 0; hand < 4; ++hand)
             for (int strain = 0; strain < kStrains; ++strain)
                 if (c.tricks[hand][strain] >= 0) {
@@ -113,4 +112,7 @@ TEST(InterchangeDoubleDummy, ADealIsSolvedOnceThroughTheCacheBesideTheFile)
     EXPECT_EQ(1, changed.solved);
     EXPECT_EQ(2, changed.fromCache);
     EXPECT_EQ(analyseBoard(hands, 2)->tricks, changed.boards[2]->tricks);
+    const auto missing = analyseBoard(hands, 4);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "Board 4 is not a complete deal");
 }

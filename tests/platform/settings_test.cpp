@@ -22,7 +22,7 @@ TEST(Settings, RoundTripWithCaseInsensitiveKeys)
         s.write("RWT", "Printer", "HTMTable", "#FFEEDD");
         s.write(dataGroup, "Event Details", "BridgeWebsCode", "se=cret;\\x\r\nline2");
         s.write("KX", "odd [section]", "key=with;chars", "v");
-        EXPECT_TRUE(s.lastError().empty());
+        EXPECT_TRUE(s.lastSave());
     }
     IniSettingsStore s(dir.path());
     EXPECT_EQ(s.get("KX", "EVENT DETAILS", "scoring", "0"), "2");

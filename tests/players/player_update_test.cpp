@@ -26,7 +26,7 @@ struct Updating : test::Players {
 
     // A dialog with the grading service answering `grade` and the four-way
     // question answered `choice`.
-    PlayerUpdate dialog(GradeReply grade = {"Queen", ""}, int choice = 0)
+    PlayerUpdate dialog(GradeReply grade = std::string("Queen"), int choice = 0)
     {
         PlayerUpdate u(resolver, settings, ui);
         u.readGrade = [this, grade](const std::string& number) {
@@ -168,7 +168,7 @@ TEST(PlayerUpdate, FailuresLeaveTheRecordAsItWas)
     EXPECT_EQ(u.record(pid), before);
 
     // The grading service failing is told, and the grade stays as stored.
-    auto failing = u.dialog({"", "Unexpected XML Format"});
+    auto failing = u.dialog(makeError("Unexpected XML Format"));
     u.list("777,Jon,Green\r\n");
     ASSERT_TRUE(failing.open(static_cast<std::int32_t>(pid)));
     EXPECT_EQ(failing.save(0).end, UpdateEnd::Done);
@@ -180,7 +180,7 @@ TEST(PlayerUpdate, FailuresLeaveTheRecordAsItWas)
     auto graded = u.record(pid);
     graded.grade = gradeIndex("Jack");
     ASSERT_TRUE(u.db.saveMember(graded));
-    auto silent = u.dialog({"", ""});
+    auto silent = u.dialog(std::string());
     ASSERT_TRUE(silent.open(static_cast<std::int32_t>(pid)));
     EXPECT_EQ(silent.save(0).end, UpdateEnd::Done);
     EXPECT_EQ(u.record(pid).grade, gradeIndex("Jack"));
@@ -204,7 +204,7 @@ TEST(PlayerUpdate, OverwritingTheNumbersOwnerKeepsItsOwnDetails)
 
     // Closing the four-way question changes nothing; the fourth choice neither.
     for (int choice : {0, 4}) {
-        auto d = u.dialog({"Queen", ""}, choice);
+        auto d = u.dialog(std::string("Queen"), choice);
         ASSERT_TRUE(d.open(static_cast<std::int32_t>(fresh)));
         const auto out = d.save(0);
         EXPECT_EQ(out.end, choice == 0 ? UpdateEnd::Cancelled : UpdateEnd::Done);
@@ -219,7 +219,7 @@ TEST(PlayerUpdate, OverwritingTheNumbersOwnerKeepsItsOwnDetails)
     EXPECT_EQ(c.options[2], "Overwrite existing record 1 details with the (NBO) Name Jonathan Green");
     EXPECT_EQ(c.options[3], "Create/Leave new record for Jon Green (and leave existing record 1 unchanged)");
 
-    auto d = u.dialog({"Queen", ""}, 3);
+    auto d = u.dialog(std::string("Queen"), 3);
     ASSERT_TRUE(d.open(static_cast<std::int32_t>(fresh)));
     const auto out = d.save(0);
     EXPECT_EQ(out.end, UpdateEnd::Done);

@@ -29,14 +29,13 @@ TEST(ReadGrade, OnlyDigitsAreSentAndAlwaysOverHttps)
     http.reply = platform::HttpResponse{200, "<response><GradeBand>Queen</GradeBand></response>"};
     for (const char* bad : {"12&ngr=1", "1e3", "-5", "", "12 34"}) {
         const auto r = readGrade(http, settings, bad);
-        EXPECT_FALSE(r.error.empty()) << bad;
-        EXPECT_TRUE(r.gradeText.empty());
+        EXPECT_FALSE(r) << bad;
     }
     EXPECT_TRUE(http.asked.empty());
 
-    EXPECT_EQ(readGrade(http, settings, " 12345 ").gradeText, "Queen");
+    EXPECT_EQ(*readGrade(http, settings, " 12345 "), "Queen");
     settings.write(shell::kGroupKX, "Members", "GradeServiceHost", "http://grades.example.net/");
-    EXPECT_EQ(readGrade(http, settings, "123456789").gradeText, "Queen");
+    EXPECT_EQ(*readGrade(http, settings, "123456789"), "Queen");
     ASSERT_EQ(http.asked.size(), 2u);
     EXPECT_EQ(http.asked[0], "https://www.zra.org.uk/members/api/api-2.0.php?ngr=00012345");
     EXPECT_EQ(http.asked[1], "https://grades.example.net/members/api/api-2.0.php?ngr=123456789");
@@ -56,6 +55,7 @@ TEST(ReadGrade, EveryReplyBecomesAGradeOrAnErrorText)
         {platform::HttpResponse{200, "<response><error>No such member</error><GradeBand>Two</GradeBand></response>"},
          "", "No such member"},
         {platform::HttpResponse{200, "<response><status>ok</status></response>"}, "", ""},
+        {platform::HttpResponse{200, "<response><error> </error><GradeBand>Two</GradeBand></response>"}, "", ""},
         {platform::HttpResponse{200, "<response/>"}, "", kUnexpectedXml},
         {platform::HttpResponse{200, "<other><GradeBand>Two</GradeBand></other>"}, "", kUnexpectedXml},
         {platform::HttpResponse{200, "<html><body>Service down"}, "", kGradeLoadFailed},
@@ -66,7 +66,7 @@ TEST(ReadGrade, EveryReplyBecomesAGradeOrAnErrorText)
         FakeHttp http;
         http.reply = c.reply;
         const auto r = readGrade(http, settings, "12345");
-        EXPECT_EQ(r.gradeText, c.grade) << c.error;
-        EXPECT_EQ(r.error, c.error) << c.grade;
+        EXPECT_EQ(r ? *r : "", c.grade) << c.error;
+        EXPECT_EQ(r ? "" : r.error().message, c.error) << c.grade;
     }
 }

@@ -7,6 +7,8 @@
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
 
+#include "platform/clock.h"
+
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,15 @@ TEST(ReportWriter, UserTextIsEscapedInHtmlAndQuotedInCsv)
     ReportWriter text(Mode::Text);
     text.putCell(" 12 ");
     EXPECT_EQ(text.output(), " 12 ");
+}
+
+TEST(ReportWriter, StampReadsTheClock)
+{
+    dormica::platform::FixedClock clock({2026, 3, 7, 9, 4, 0});
+    const auto pinned = dormica::platform::setClock(clock);
+    const Stamp s = stampNow();
+    EXPECT_EQ(s.time, "09:04:00");
+    EXPECT_EQ(s.date, "07/03/2026");
 }
 
 // Typed text in CSV: a cell or line that begins with it never starts a formula,

@@ -71,7 +71,7 @@ TEST(Prizes, LeadingPlacesQualifiersAndCategories)
     for (const auto& c : cases) {
         const auto r = setPrizes(table(c.table), ranking(c.ranks, c.categories));
         EXPECT_EQ(codes(r), c.codes) << c.name;
-        EXPECT_EQ(r.message, c.message) << c.name;
+        EXPECT_EQ(r.error ? r.error->message : "", c.message) << c.name;
     }
 }
 

@@ -1,7 +1,9 @@
+#include "shell/backup.h"
 #include "shell/event_codes.h"
 #include "shell/helpers.h"
 #include "support/temp_folder.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,31 @@ TEST(Helpers, Dates)
     EXPECT_EQ(parseDmy("29/02/2024"), (Date{2024, 2, 29}));
     EXPECT_EQ(civilFromDays(daysFromCivil({2026, 12, 13}) - 32), (Date{2026, 11, 11}));
     EXPECT_EQ(formatIso({2026, 1, 5}), "2026-01-05");
+}
+
+// Today's date and the backup folder's name come from the clock in use, and a
+// pinned clock gives way to the one before it when its scope ends.
+TEST(Helpers, DatesAndStampsFollowTheClock)
+{
+    platform::FixedClock newYear({2026, 12, 31, 23, 59, 58});
+    platform::FixedClock later({2027, 1, 2, 8, 0, 5});
+    test::TempFolder dir;
+    ShellState state;
+    state.backupsFolder = dir.path();
+    {
+        const auto pinned = platform::setClock(newYear);
+        EXPECT_EQ(today(), (Date{2026, 12, 31}));
+        auto made = backupData(state);
+        ASSERT_TRUE(made) << made.error().message;
+        EXPECT_EQ(made->filename(), "Backup2026-12-31-235958");
+        {
+            const auto inner = platform::setClock(later);
+            EXPECT_EQ(today(), (Date{2027, 1, 2}));
+        }
+        EXPECT_EQ(today(), (Date{2026, 12, 31}));
+        EXPECT_EQ(backupData(state)->filename(), "Backup2026-12-31-235958-2");
+    }
+    EXPECT_NE(platform::clock().now(), newYear.now());
 }
 
 TEST(Helpers, HtmlColour)

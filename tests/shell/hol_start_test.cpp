@@ -119,18 +119,17 @@ TEST(HolStart, AFullFileOpensNothing)
     EXPECT_EQ(f.ui.informed.back(), "Unable to create HOL Event - Scorer Event list is probably full?");
 }
 
-TEST(ActivityLog, LinesAreStampedAndAppended)
+TEST(ActivityLog, LinesAreStampedWithTheClockAndAppended)
 {
-    std::tm when{};
-    when.tm_year = 125, when.tm_mon = 0, when.tm_mday = 6, when.tm_hour = 19, when.tm_min = 5, when.tm_sec = 9;
-    EXPECT_EQ(activityLogLine("Created Event 4", when), "06/01/2025 19:05:09:  Created Event 4\r\n");
+    platform::FixedClock clock({2025, 1, 6, 19, 5, 9});
+    const auto pinned = platform::setClock(clock);
     test::TempFolder dir;
-    ASSERT_TRUE(appendActivityLog(dir / "log.txt", "one"));
+    ASSERT_TRUE(appendActivityLog(dir / "log.txt", "Created Event 4"));
+    clock.set({2025, 1, 6, 21, 30, 0});
     ASSERT_TRUE(appendActivityLog(dir / "log.txt", "two"));
     const auto text = platform::readFile(dir / "log.txt");
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find(":  one\r\n"), std::string::npos);
-    EXPECT_TRUE(text->ends_with(":  two\r\n"));
+    EXPECT_EQ(*text, "06/01/2025 19:05:09:  Created Event 4\r\n06/01/2025 21:30:00:  two\r\n");
 }
 
 TEST(EventListActions, CreateIsRefusedWhenTheListIsFull)

@@ -2,6 +2,7 @@
 #include "shell/links_listing.h"
 #include "shell/pair_map.h"
 #include "support/scripted_interaction.h"
+#include "support/message_of.h"
 #include "support/temp_folder.h"
 #include "two_session_event.h"
 
@@ -63,8 +64,8 @@ TEST(LinksListing, OnlyForMultiSessionEvents)
 
 TEST(LinksListing, AddingALink)
 {
-    EXPECT_EQ(addLinkError({1, 1, 8, 2, 1, 8}, 0), "");
-    EXPECT_EQ(addLinkError({1, 0, 8, 2, 1, 8}, 0), "Error -Please set the Low and High range values");
-    EXPECT_EQ(addLinkError({1, 1, 8, 2, 1, 7}, 0), "Error - Different Ranges");
-    EXPECT_EQ(addLinkError({1, 1, 8, 2, 1, 8}, 72), "Maximum Links reached (72)");
+    EXPECT_EQ(test::messageOf(checkNewLink({1, 1, 8, 2, 1, 8}, 0)), "");
+    EXPECT_EQ(test::messageOf(checkNewLink({1, 0, 8, 2, 1, 8}, 0)), "Error -Please set the Low and High range values");
+    EXPECT_EQ(test::messageOf(checkNewLink({1, 1, 8, 2, 1, 7}, 0)), "Error - Different Ranges");
+    EXPECT_EQ(test::messageOf(checkNewLink({1, 1, 8, 2, 1, 8}, 72)), "Maximum Links reached (72)");
 }

@@ -1,4 +1,5 @@
 #include "shell/pair_properties.h"
+#include "support/message_of.h"
 #include "support/temp_folder.h"
 
 #include "platform/files.h"
@@ -63,11 +64,12 @@ TEST(PairProperties, BadEntriesChangeNothing)
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().message, "abc is a Non-Numeric Entry");
     EXPECT_EQ(r, before);
-    EXPECT_EQ(validEntry("40000"), "40000 is an Invalid Adjust");
-    EXPECT_EQ(validEntry("nan"), "nan is a Non-Numeric Entry");
-    EXPECT_EQ(validEntry("-inf"), "-inf is a Non-Numeric Entry");
-    EXPECT_EQ(validEntry("1" + std::string(400, '0')), "1" + std::string(400, '0') + " is a Non-Numeric Entry");
-    EXPECT_EQ(validEntry(""), "");
+    EXPECT_EQ(test::messageOf(validEntry("40000")), "40000 is an Invalid Adjust");
+    EXPECT_EQ(test::messageOf(validEntry("nan")), "nan is a Non-Numeric Entry");
+    EXPECT_EQ(test::messageOf(validEntry("-inf")), "-inf is a Non-Numeric Entry");
+    EXPECT_EQ(test::messageOf(validEntry("1" + std::string(400, '0'))),
+              "1" + std::string(400, '0') + " is a Non-Numeric Entry");
+    EXPECT_EQ(test::messageOf(validEntry("")), "");
     // Later sessions of a multi-session event: only the adjustment and missing flag.
     rows[2].carry = "abc";
     rows[2].category = "X";

@@ -81,8 +81,9 @@ TEST(CommonInitialise, AFailedStepDoesNotStopTheRest)
     ASSERT_TRUE(platform::writeFileAtomic(s.dir / "data" / "Reports", "not a folder"));
     ASSERT_TRUE(s.start());
     ASSERT_EQ(s.ui.errors.size(), 1u);
-    EXPECT_EQ(s.ui.errors[0].rfind("Error 1000 (", 0), 0u);
-    EXPECT_NE(s.ui.errors[0].find(") in procedure CommonInitialise of Module Startup"), std::string::npos);
+    EXPECT_EQ(s.ui.errors[0], "Error 1000 (Cannot create the folder " + (s.dir / "data" / "Reports/").string() +
+                                  ") in procedure CommonInitialise of Module Startup");
+    EXPECT_EQ(s.state.failedSteps, std::vector<std::string>{"folders"});
     EXPECT_FALSE(s.state.xmlFolder.empty());
     EXPECT_FALSE(s.state.terminalLog.empty());
 }

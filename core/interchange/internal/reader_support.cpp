@@ -64,7 +64,7 @@ std::string_view firstField(std::string_view bytes)
     return end == std::string_view::npos ? bytes : bytes.substr(0, end);
 }
 
-std::optional<std::string> checkHoldings(std::array<std::string, kHoldings>& pieces)
+Result<void> checkHoldings(std::array<std::string, kHoldings>& pieces)
 {
     std::bitset<52> seen;
     for (int k = 0; k < kHoldings; ++k) {
@@ -77,18 +77,19 @@ std::optional<std::string> checkHoldings(std::array<std::string, kHoldings>& pie
         }
         auto sorted = normaliseHolding(piece);
         if (!sorted)
-            return "Holding \"" + piece + "\" is not a set of card ranks";
+            return makeError("Holding \"" + piece + "\" is not a set of card ranks");
         piece = *sorted;
         if (piece == "-")
             continue;
         for (char c : piece) {
             const std::size_t card = static_cast<std::size_t>(k % 4) * 13 + kRanks.find(c);
             if (seen.test(card))
-                return std::string("Card ") + kSuitLetters[static_cast<std::size_t>(k % 4)] + c + " is dealt twice";
+                return makeError(std::string("Card ") + kSuitLetters[static_cast<std::size_t>(k % 4)] + c +
+                                 " is dealt twice");
             seen.set(card);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace dormica::interchange::internal

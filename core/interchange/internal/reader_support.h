@@ -10,13 +10,6 @@
 
 namespace dormica::interchange::internal {
 
-// Error numbers of the standard error text used by the readers.
-inline constexpr int kErrTypeMismatch = 13;      // a number field holds no number
-inline constexpr int kErrOutOfRange = 9;         // a board or card number out of range
-inline constexpr int kErrPastEnd = 62;           // a record runs past the end of the data
-inline constexpr int kErrBadFormat = 321;        // not a file of this format / damaged field
-inline constexpr int kErrFileNotFound = 53;
-
 // A whole number made of ASCII digits with optional blanks (and NULs) around it.
 std::optional<int> parseField(std::string_view text);
 
@@ -33,9 +26,9 @@ std::string_view stripCr(std::string_view line);
 // The first field of a file as one read up to the first comma or line end takes it.
 std::string_view firstField(std::string_view bytes);
 
-// 16 pieces in store order ("" or "-" voids) -> checked holdings, or an error
+// 16 pieces in store order ("" or "-" voids) -> checked holdings; refused with a
 // description when a piece holds a character that is no rank or a rank twice,
 // or a card is dealt twice.
-std::optional<std::string> checkHoldings(std::array<std::string, kHoldings>& pieces);
+Result<void> checkHoldings(std::array<std::string, kHoldings>& pieces);
 
 } // namespace dormica::interchange::internal
