@@ -60,14 +60,14 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
             return;
         }
         const auto& event = store.record(number);
-        if (event.eventType == 99) {
+        if (!event.hasMovement()) {
             std::cerr << "Event " << number << " has no movement yet\n";
             options.exitCode = 1;
             return;
         }
         scoring::TotalsRequest request;
         if (session > 0) {
-            if (event.eventType != 10 || session > event.highSessNo) {
+            if (!event.isMultiSession() || session > event.highSessNo) {
                 std::cerr << "Event " << number << " has no session " << session << "\n";
                 options.exitCode = 1;
                 return;
@@ -88,11 +88,11 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
         players::NameResolver resolver(db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
         const auto names = players::combineNames(store, resolver);
         std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
-        bool twoWinners = event.eventType == 1 || (event.eventType == 9 && event.twoWinners != 0);
+        bool twoWinners = event.kind() == shell::EventKind::TwoWinnerMitchell || (event.isMerged() && event.twoWinners != 0);
         for (int c : shell::sessionComponentsOf(store, 1)) {
             const auto& r = store.record(c);
-            if (event.isControl() && r.eventType != 1)
-                twoWinners = twoWinners && event.eventType == 9 && event.twoWinners != 0;
+            if (event.isControl() && r.kind() != shell::EventKind::TwoWinnerMitchell)
+                twoWinners = twoWinners && event.isMerged() && event.twoWinners != 0;
             for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
                 const int o = map.sessionPairNumber(c, p);
                 if (o < 1 || o > totals->pairs)
@@ -100,7 +100,7 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                 auto& i = info[static_cast<std::size_t>(o)];
                 i.label = shell::pairLabelOf(r, p);
                 i.ns = p <= r.numTables;
-                const bool sections = event.isControl() && event.eventType == 9;
+                const bool sections = event.isControl() && event.isMerged();
                 i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
                 i.name1 = names.name(1, o);
                 i.name2 = names.name(2, o);
