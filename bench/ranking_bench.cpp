@@ -90,7 +90,7 @@ static void BM_RankThreeSessionEvent(benchmark::State& state)
     for (int slot : slots)
         (void)store.backupEvent(slot);
     auto index = *shell::EventIndex::build(store);
-    const int control = *shell::combineEvents(store, index, slots, 10, 3, 4 * kTables, 90);
+    const int control = *shell::combineEvents(store, index, slots, shell::EventKind::MultiSession, 3, 4 * kTables, 90);
     (void)store.loadNewEvent(control);
     for (auto _ : state) {
         auto totals = scoring::getTotals(store);

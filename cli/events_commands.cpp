@@ -17,24 +17,26 @@ namespace {
 
 using shell::toUtf8;
 
-std::string kindName(int kind)
+std::string kindName(shell::EventKind kind)
 {
+    using K = shell::EventKind;
     switch (kind) {
-    case 0: return "Howell";
-    case 1: return "Mitchell (two winners)";
-    case 2: return "Mitchell (one winner)";
-    case 9: return "Merged sections";
-    case 10: return "Multi-session";
-    case 99: return "New";
-    default: return "Unknown";
+    case K::Howell: return "Howell";
+    case K::TwoWinnerMitchell: return "Mitchell (two winners)";
+    case K::OneWinnerMitchell: return "Mitchell (one winner)";
+    case K::MergedSections: return "Merged sections";
+    case K::MultiSession: return "Multi-session";
+    case K::New: return "New";
     }
+    return "Unknown";
 }
 
-const std::map<std::string, int>& scoringNames()
+const std::map<std::string, shell::ScoringMethod>& scoringNames()
 {
-    static const std::map<std::string, int> names = {
-        {"mp", 0},        {"usmp", 1},   {"ximp", 2},      {"ximp-comp", 3},
-        {"ximp-sqrt", 4}, {"butler", 5}, {"aggregate", 6}, {"butler2", 7},
+    using M = shell::ScoringMethod;
+    static const std::map<std::string, M> names = {
+        {"mp", M::Pairs},           {"usmp", M::USPairs},   {"ximp", M::CrossImpsN},     {"ximp-comp", M::CrossImpsC},
+        {"ximp-sqrt", M::CrossImpsQ}, {"butler", M::ButlerF}, {"aggregate", M::Aggregate}, {"butler2", M::ButlerN},
     };
     return names;
 }
@@ -47,7 +49,7 @@ void showEvent(const shell::EventRecord& r, int slot)
         std::cout << name << ": " << toUtf8(value) << "\n";
     };
     line("Event", std::to_string(slot));
-    line("Kind", kindName(r.eventType));
+    line("Kind", kindName(r.kind()));
     line("Club", r.clubName.trimmed());
     line("Club number", r.clubNumber.trimmed());
     line("Country", r.country.trimmed());
@@ -97,7 +99,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
             const auto& e = index->at(row.slot);
             std::cout << row.columns[0] << "  " << toUtf8(shell::formatAt("!@@@@@@@@@@", e.eventDate)) << "  "
                       << toUtf8(e.damaged ? row.columns[1] : e.clubName) << " | " << toUtf8(e.eventName) << " | "
-                      << (e.kind == 10 ? std::string("M") : std::to_string(e.session)) << " | "
+                      << (e.kind == shell::EventKind::MultiSession ? std::string("M") : std::to_string(e.session)) << " | "
                       << toUtf8(e.sectionName) << " | " << kindName(e.kind) << "\n";
         }
     });
@@ -143,9 +145,10 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
             auto it = scoringNames().find(scoring);
             if (it == scoringNames().end())
                 return fail(options, "Unknown scoring method " + scoring);
-            if (it->second == 7)
+            if (it->second == shell::ScoringMethod::ButlerN)
                 form.scoringMethods.push_back("Butler Pairs (not factored)");
-            form.scoringPosition = it->second;
+            // The form lists the methods in ScoringMethod order.
+            form.scoringPosition = static_cast<int>(it->second);
         }
         if (auto saved = shell::commitEventDetails(*o.store, form, *slot, *o.ctx->settings, st.eventCodes); !saved)
             return fail(options, saved.error().message);
@@ -206,7 +209,7 @@ void registerEventCommands(CLI::App& app, GlobalOptions& options)
         for (int n : numbers)
             if (n < 1 || n > shell::kMaxEvents || index->at(n).inUse == 0)
                 return fail(options, "Event " + std::to_string(n) + " does not exist");
-        auto slot = shell::multiValid(*o.store, *index, numbers, how == "sections" ? 9 : 10, *o.ctx->ui);
+        auto slot = shell::multiValid(*o.store, *index, numbers, how == "sections" ? shell::EventKind::MergedSections : shell::EventKind::MultiSession, *o.ctx->ui);
         if (!slot)
             return fail(options, "");
         std::cout << *slot << "\n";

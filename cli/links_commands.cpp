@@ -36,7 +36,7 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options)
         shell::EventStore store(ctx->state.eventsFile);
         if (auto r = store.loadNewEvent(number); !r)
             return fail(options, r.error().message);
-        if (store.record(number).eventType != 10)
+        if (!store.record(number).isMultiSession())
             return fail(options, "Event " + std::to_string(number) + " is not a multi-session event");
         if (session < 1 || session >= store.record(number).highSessNo)
             return fail(options, "Session " + std::to_string(session) + " has no next session");
@@ -75,7 +75,7 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options)
         if (auto r = store.loadNewEvent(number); !r)
             return fail(options, r.error().message);
         const auto& rec = store.record(number);
-        if (rec.eventType != 10)
+        if (!rec.isMultiSession())
             return fail(options, "Event " + std::to_string(number) + " is not a multi-session event");
         for (int s = 1; s <= rec.highSessNo; ++s) {
             std::cout << "Session " << s << "\n";
@@ -123,7 +123,7 @@ void registerLinksCommands(CLI::App& app, GlobalOptions& options)
         if (auto r = store.loadNewEvent(number); !r)
             return fail(options, r.error().message);
         auto& rec = store.record(number);
-        if (rec.isControl() || rec.eventType == 99)
+        if (rec.isControl() || !rec.hasMovement())
             return fail(options, "Event " + std::to_string(number) + " is not a section with a movement");
         auto rows = shell::retrieveProperties(rec, nullptr);
         if (pair < 1 || pair > static_cast<int>(rows.size()))

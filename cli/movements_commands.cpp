@@ -135,9 +135,9 @@ void showMovement(GlobalOptions& options, int slot)
         return;
     auto& store = *opened.store;
     const auto& r = store.currentRecord();
-    if (r.eventType != 0 && r.eventType != 1 && r.eventType != 2)
+    if (!shell::hasTableMovement(r.kind()))
         return fail(options, "Event " + std::to_string(slot) + " has no table movement");
-    const bool mitchell = r.eventType == 1 || r.eventType == 2;
+    const bool mitchell = r.isMitchell();
     auto shown = [&](int index, bool ew) -> std::string {
         if (index == 0)
             return "-";

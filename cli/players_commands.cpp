@@ -11,6 +11,7 @@
 #include "players/player_update.h"
 #include "players/read_grade.h"
 #include "shell/cp1252.h"
+#include "shell/pair_map.h"
 #include "shell/text_format.h"
 
 #include <iostream>
@@ -61,15 +62,6 @@ void printPlayer(const players::PlayerRecord& r, masterpoints::Organisation org)
               << masterpoints::masterPointLevel(org, r.mpRank) << "\n";
 }
 
-// Pair labels as the pair-number chooser writes them.
-std::string pairLabel(const shell::EventRecord& r, int pair)
-{
-    if (r.eventType == 1)
-        return pair <= r.numTables ? "NS" + std::to_string(pair) : "EW" + std::to_string(pair + r.ewAdd);
-    if (r.eventType == 2 && pair > r.numTables)
-        return std::to_string(pair + r.ewAdd);
-    return std::to_string(pair);
-}
 
 // The pair a label stands for: a label as the travellers and the chooser show it
 // ("NS1", "EW12", or a bare number in a Howell or an arrow-switched Mitchell),
@@ -82,7 +74,7 @@ int pairOfLabel(const shell::EventRecord& r, const std::string& typed)
             label += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int pairs = std::clamp<int>(r.numPairs, 0, shell::kMaxPairs);
     for (int p = 1; p <= pairs; ++p)
-        if (pairLabel(r, p) == label)
+        if (shell::pairChoiceLabel(r, p) == label)
             return p;
     const auto number = shell::parseInteger(label);
     return number && *number >= 1 && *number <= pairs ? static_cast<int>(*number) : 0;
@@ -204,7 +196,7 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
         if (pair == 0)
             return fail(options, "Pair " + pairText + " is not in the event");
         const bool properCase = o.ctx->settings->getInt(shell::kGroupRWT, "Names", "chkConvertPC", 1) == 1;
-        std::cout << pairLabel(rec, pair);
+        std::cout << shell::pairChoiceLabel(rec, pair);
         auto w = o.store->commit(eventNo, [&](shell::EventRecord& r) {
             int k = 1;
             for (const std::string* typed : {&name1, &name2}) {
@@ -236,16 +228,16 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
         int n = 0;
         auto showSection = [&](int slot) {
             const auto& part = o.store->record(slot);
-            if (rec.eventType == 10 && part.sessionNo != 1)
+            if (rec.isMultiSession() && part.sessionNo != 1)
                 return;
             for (int p = 1; p <= std::min<int>(part.numPairs, shell::kMaxPairs); ++p) {
                 ++n;
                 const std::string section = rec.isControl() ? part.sectionName.trimmed() + " " : std::string();
-                std::cout << toUtf8(section) << pairLabel(part, p) << " | " << toUtf8(combined.name(1, n)) << " | "
+                std::cout << toUtf8(section) << shell::pairChoiceLabel(part, p) << " | " << toUtf8(combined.name(1, n)) << " | "
                           << toUtf8(combined.name(2, n)) << "\n";
             }
         };
-        if (rec.eventType == 10 && !o.store->sessionComponents().empty())
+        if (rec.isMultiSession() && !o.store->sessionComponents().empty())
             for (int slot : o.store->sessionComponents())
                 showSection(slot);
         else

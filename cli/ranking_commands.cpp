@@ -61,14 +61,14 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
             return;
         }
         const auto& event = store.record(number);
-        if (event.eventType == 99) {
+        if (!event.hasMovement()) {
             std::cerr << "Event " << number << " has no movement yet\n";
             options.exitCode = 1;
             return;
         }
         scoring::TotalsRequest request;
         if (session > 0) {
-            if (event.eventType != 10 || session > event.highSessNo) {
+            if (!event.isMultiSession() || session > event.highSessNo) {
                 std::cerr << "Event " << number << " has no session " << session << "\n";
                 options.exitCode = 1;
                 return;
@@ -97,7 +97,7 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                     continue;
                 auto& i = info[static_cast<std::size_t>(o)];
                 i.label = shell::pairLabelOf(r, p);
-                const bool sections = event.isControl() && event.eventType == 9;
+                const bool sections = event.isControl() && event.isMerged();
                 i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
                 i.name1 = names.name(1, o);
                 i.name2 = names.name(2, o);

@@ -109,7 +109,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         std::cerr << shell::toUtf8(r.error().message) << "\n";
         return 1;
     }
-    if (store.record(a.number).eventType == 99) {
+    if (!store.record(a.number).hasMovement()) {
         std::cerr << "Event " << a.number << " has no movement yet\n";
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "scoring/results_import.h"
 #include "scoring/score_tables.h"
 #include "scoring/traveller_text.h"
+#include "shell/pair_map.h"
 #include "shell/text_format.h"
 
 #include <cstdio>
@@ -58,8 +59,8 @@ void printBoard(const scoring::EventView& view, const scoring::BoardResult& r, b
             const auto& lr = r.components[c].lines[static_cast<std::size_t>(l)];
             if (showSection)
                 std::cout << shell::formatAt("!@@@@@@@@", section.sectionName.trimmed());
-            std::cout << column(std::to_string(scoring::shownPair(section, line.nsPair)), 5)
-                      << column(std::to_string(scoring::shownPair(section, line.ewPair)), 5) << "  "
+            std::cout << column(std::to_string(shell::pairLabelOf(section, line.nsPair)), 5)
+                      << column(std::to_string(shell::pairLabelOf(section, line.ewPair)), 5) << "  "
                       << shell::formatAt("!@@@@@@@@@@", text.contract) << shell::formatAt("!@@@", text.declarer)
                       << shell::formatAt("!@@@@@", text.lead) << column(text.nsPlus, 7) << column(text.nsMinus, 7);
             if (lr.kind != scoring::ScoreKind::NoResult)

@@ -35,6 +35,9 @@ struct MovementCard {
     int sets() const { return boardsPerSet > 0 ? boards / boardsPerSet : 0; }
     int pairs() const { return 2 * tables; }
     bool isMitchell() const { return type == 1 || type == 2; }
+    // The kind of event a record becomes when this movement is stored in it: the
+    // card types Howell, Mitchell and Switched are the record's kinds of the same number.
+    shell::EventKind eventKind() const { return static_cast<shell::EventKind>(type); }
 
     int ns(int t, int r) const { return grid.at(t, r, 1); }
     int ew(int t, int r) const { return grid.at(t, r, 2); }

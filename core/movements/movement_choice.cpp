@@ -31,14 +31,14 @@ void writeGroup(platform::SettingsStore& settings, const std::array<const char*,
 }
 
 // The type a stored movement has when it came from this line.
-bool typeFits(const ListLine& line, int eventType)
+bool typeFits(const ListLine& line, shell::EventKind kind)
 {
     if (line.typ == "H")
-        return eventType == 0;
+        return kind == shell::EventKind::Howell;
     if (line.typ == "M")
-        return eventType == 1 || eventType == 2;  // one winner makes a Mitchell type 2
+        return shell::isMitchell(kind);  // one winner makes a Mitchell type 2
     if (line.typ == "S")
-        return eventType == 2;
+        return kind == shell::EventKind::OneWinnerMitchell;
     return false;
 }
 
@@ -114,7 +114,7 @@ int reopenPosition(const std::vector<ListLine>& lines, const shell::EventRecord&
     if (position < 1 || position > static_cast<int>(lines.size()))
         return 0;
     const auto& line = lines[static_cast<std::size_t>(position - 1)];
-    if (line.tables != record.numTables || !typeFits(line, record.eventType))
+    if (line.tables != record.numTables || !typeFits(line, record.kind()))
         return 0;
     return position;
 }
@@ -129,9 +129,9 @@ MovementOptions reopenOptions(const shell::EventRecord& record)
     o.missingPosition = std::clamp<int>(record.phantomPair, 0, 2 * o.tables);
     o.barometer = record.barometer != 0;
     o.omitRound1 = record.omitRound1 != 0;
-    const bool mitchell = record.eventType == 1 || record.eventType == 2;
+    const bool mitchell = record.isMitchell();
     o.ewNumber = std::to_string(mitchell ? std::max(0, record.ewAdd + record.numTables) : 0);
-    o.oneWinner = record.eventType == 2;
+    o.oneWinner = record.kind() == shell::EventKind::OneWinnerMitchell;
     o.arrowSwitch = o.oneWinner ? std::clamp<int>(record.arrowSwitch, 0, 10) : 0;
     return o;
 }

@@ -18,8 +18,6 @@ shell::TravellerLine emptyLine()
     return line;
 }
 
-bool isMitchellType(int type) { return type == 1 || type == 2; }
-
 // In a Mitchell, EW pair n has index Tables + n. When the number of tables
 // changes, everything entered against a pair index moves with its pair; pairs
 // that no longer exist lose their entries, and new pairs start as on a new event.
@@ -85,11 +83,11 @@ void storeMovement(shell::EventRecord& rec, const WorkingMovement& w, const Trav
                    const StoreChoice& choice)
 {
     const auto& c = w.card;
-    if (isMitchellType(rec.eventType) && isMitchellType(c.type) && rec.numTables != c.tables &&
+    if (rec.isMitchell() && c.isMitchell() && rec.numTables != c.tables &&
         rec.numTables >= 1 && rec.numTables <= shell::kMaxTables)
         remapPairData(rec, rec.numTables, c.tables);
 
-    rec.eventType = static_cast<std::uint8_t>(c.type);
+    rec.setKind(c.eventKind());
     rec.movementIndex = static_cast<std::uint8_t>(std::clamp(choice.movementIndex, 0, 255));
     rec.numTables = static_cast<std::int16_t>(c.tables);
     rec.highBoard = static_cast<std::int16_t>(w.highBoard());
@@ -147,7 +145,7 @@ bool confirmAndStore(shell::EventRecord& rec, const WorkingMovement& w, const Mo
     in.work = &w;
     in.options = &options;
     in.missingText = std::string(missingText);
-    in.hadMovement = rec.eventType != static_cast<std::uint8_t>(shell::EventKind::New);
+    in.hadMovement = rec.hasMovement();
     in.retain = choice.retain;
     if (!ui.confirm("Please confirm the Movement:\r\n" + movementSummary(in)))
         return false;

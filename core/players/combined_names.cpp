@@ -39,7 +39,7 @@ CombinedNames combineNames(shell::EventStore& store, NameResolver& resolver)
     const auto& rec = store.record(current);
     std::vector<int> slots;
     bool firstSessionOnly = false;
-    if (rec.eventType == 10) {
+    if (rec.isMultiSession()) {
         firstSessionOnly = true;
         slots = store.sessionComponents();
         if (slots.empty())

@@ -114,7 +114,7 @@ std::vector<int> NamesEntry::sessions() const
 {
     const auto& rec = m_store.record(m_event);
     std::vector<int> out;
-    if (rec.eventType == 10) {
+    if (rec.isMultiSession()) {
         for (int s = 1; s <= std::min<int>(rec.highSessNo, shell::kMaxSessions); ++s)
             out.push_back(s);
     } else {
@@ -126,12 +126,12 @@ std::vector<int> NamesEntry::sessions() const
 void NamesEntry::selectSession(int session)
 {
     auto& rec = m_store.record(m_event);
-    if (rec.eventType == 10 && session != m_session && !m_rows.empty() && !readOnly()) {
+    if (rec.isMultiSession() && session != m_session && !m_rows.empty() && !readOnly()) {
         // Leaving session 1: keep what was typed there.
         storeNames();
     }
     m_session = session;
-    if (rec.eventType == 10)
+    if (rec.isMultiSession())
         m_store.setSession(session);
     m_sectionSlots.clear();
     rec.forEachComponent([&](int slot) { m_sectionSlots.push_back(slot); });
@@ -172,12 +172,12 @@ bool NamesEntry::selectSection(int index)
     return true;
 }
 
-bool NamesEntry::readOnly() const { return m_store.record(m_event).eventType == 10 && m_session != 1; }
+bool NamesEntry::readOnly() const { return m_store.record(m_event).isMultiSession() && m_session != 1; }
 
 std::string NamesEntry::pairLabel(int pair, bool ew) const
 {
     const auto& rec = m_store.record(sectionSlot());
-    if (ew && (rec.eventType == 1 || rec.eventType == 2))
+    if (ew && rec.isMitchell())
         return std::to_string(pair + rec.ewAdd);
     return std::to_string(pair);
 }
@@ -222,7 +222,7 @@ void NamesEntry::loadGrid()
         for (int half = 0; half < 2; ++half) {
             const int pair = half == 0 ? row.nsPair : row.ewPair;
             auto& label = half == 0 ? row.nsLabel : row.ewLabel;
-            const bool absent = pair == 0 || rec.pairStatus[pair] == 99;
+            const bool absent = pair == 0 || rec.pairAbsent(pair);
             if (pair > 0)
                 label = pairLabel(pair, half == 1);
             for (int k = 0; k < 2; ++k) {
@@ -519,7 +519,7 @@ bool NamesEntry::ok()
         storeNames();
     }
     const auto& rec = m_store.record(m_event);
-    if (rec.eventType == 10 && rec.linesSet != 0 && carryNamesForward) {
+    if (rec.isMultiSession() && rec.linesSet != 0 && carryNamesForward) {
         if (auto r = carryNamesForward(); !r) {
             m_ui.error(r.error().message);
             return false;

@@ -21,11 +21,11 @@ std::vector<Component> components(const shell::EventStore& store, bool firstSess
 {
     const auto& event = store.record(store.current());
     const int sessions =
-        event.eventType == 10 && !firstSessionOnly ? std::clamp<int>(event.highSessNo, 1, shell::kMaxSessions) : 1;
+        event.isMultiSession() && !firstSessionOnly ? std::clamp<int>(event.highSessNo, 1, shell::kMaxSessions) : 1;
     std::vector<Component> out;
     for (int s = 1; s <= sessions; ++s)
         for (int c : shell::sessionComponentsOf(store, s))
-            out.push_back({c, event.eventType == 10 ? s : store.record(c).sessionNo});
+            out.push_back({c, event.isMultiSession() ? s : store.record(c).sessionNo});
     return out;
 }
 

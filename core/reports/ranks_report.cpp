@@ -41,15 +41,12 @@ std::string sectionId(const ReportSection& sec, int pair)
 {
     const auto& r = *sec.rec;
     std::string id;
-    if (isMitchell(r))
-        id = sec.name + " " + (pair <= r.numTables ? "NS-" + std::to_string(pair)
-                                                    : "EW-" + std::to_string(pair + r.ewAdd));
+    if (r.isMitchell())
+        id = sec.name + " " + std::string(shell::pairLineOf(r, pair)) + "-" + std::to_string(shell::pairLabelOf(r, pair));
     else
         id = sec.name + " " + std::to_string(pair);
     return shell::trimSpaces(id);
 }
-
-bool impMethod(Method m) { return scoring::isCrossImps(m) || scoring::isButler(m); }
 
 // The pair a pair meets in round k of its section's movement; 0 when it sits out.
 int opponentInRound(const shell::EventRecord& r, int pair, int round)
@@ -170,7 +167,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     const auto& t = c.t;
     const auto& o = c.o;
     const Method m = t.method;
-    const bool imp = impMethod(m);
+    const bool imp = scoring::isImpMethod(m);
 
     // Select the list's pairs.
     std::vector<Row> selected;
@@ -480,7 +477,7 @@ bool ranksByDirection(const ReportEvent& ev)
 bool inRankingGroup(const ReportSection& sec, int pair, int group)
 {
     const auto& r = *sec.rec;
-    if (pair < 1 || pair > shell::kMaxPairs || r.pairStatus[pair] == 99)
+    if (pair < 1 || pair > shell::kMaxPairs || r.pairAbsent(pair))
         return false;
     return group == 3 || (group == 1) == (pair <= r.numTables);
 }

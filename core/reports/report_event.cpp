@@ -52,7 +52,7 @@ Result<ReportEvent> ReportEvent::open(const shell::EventStore& store, players::N
     ReportEvent ev;
     ev.m_slot = store.current();
     ev.m_event = std::make_unique<shell::EventRecord>(store.record(store.current()));
-    if (ev.m_event->eventType == 10 && !store.sessionComponents().empty()) {
+    if (ev.m_event->isMultiSession() && !store.sessionComponents().empty()) {
         int i = 0;
         for (int c : store.sessionComponents())
             if (i < shell::kMaxComponents)
@@ -215,7 +215,5 @@ std::string sessionHeading(const ReportEvent& ev, int session, int section)
     }
     return out;
 }
-
-bool isMitchell(const shell::EventRecord& section) { return section.eventType == 1 || section.eventType == 2; }
 
 } // namespace dormica::reports

@@ -58,8 +58,8 @@ public:
     int eventNumber() const { return m_slot; }
 
     bool combination() const { return m_event->isControl(); }
-    bool multiSession() const { return m_event->eventType == 10; }
-    bool merged() const { return m_event->eventType == 9; }
+    bool multiSession() const { return m_event->isMultiSession(); }
+    bool merged() const { return m_event->isMerged(); }
     bool inSection() const { return combination() && m_event->inSection != 0; }
     // Sessions with sections: {1..HighSessNo} for a multi-session event, else the event's own.
     std::vector<int> sessions() const;
@@ -100,8 +100,5 @@ std::string surname(const std::string& name);
 
 // "Session n[ Section x]" (the heading shared by the session reports).
 std::string sessionHeading(const ReportEvent& ev, int session, int section);
-
-// The movement of a section decides the directions: NS pairs 1..NumTables in a Mitchell.
-bool isMitchell(const shell::EventRecord& section);
 
 } // namespace dormica::reports

@@ -99,7 +99,7 @@ int printedNumber(const CardContext& c, int p)
 {
     if (c.ev.multiSession())
         return c.ev.overallPair(c.sec, p);
-    return isMitchell(*c.sec.rec) ? shell::pairLabelOf(*c.sec.rec, p) : p;
+    return c.sec.rec->isMitchell() ? shell::pairLabelOf(*c.sec.rec, p) : p;
 }
 
 // Where the entrant starts the next session of a multi-session event, from the
@@ -509,7 +509,7 @@ void printSectionCards(ReportWriter& w, const CardContext& c)
         std::vector<int> list;
         for (int p = lo; p <= hi; ++p) {
             const int ov = c.ev.overallPair(c.sec, p);
-            if (ov < 1 || ov > c.t.pairs || r.pairStatus[p] == 99 || (c.wanted != 0 && ov != c.wanted))
+            if (ov < 1 || ov > c.t.pairs || r.pairAbsent(p) || (c.wanted != 0 && ov != c.wanted))
                 continue;
             list.push_back(p);
         }
@@ -523,7 +523,7 @@ void printSectionCards(ReportWriter& w, const CardContext& c)
                 w.putSoftBreak();
         }
     };
-    if (isMitchell(r)) {
+    if (r.isMitchell()) {
         print(1, r.numTables, "NS ");
         if (c.o.linePrint)
             w.putSoftBreak();

@@ -87,7 +87,7 @@ const scoring::LineResult* lineResult(const Section& s, int board, int line)
 
 std::array<std::string, 2> pairCells(const shell::EventRecord& r, const shell::TravellerLine& tl)
 {
-    const bool mitchell = isMitchell(r);
+    const bool mitchell = r.isMitchell();
     const std::string nsMark = mitchell && tl.nsPair > r.numTables ? "E" : " ";
     const std::string ewMark = mitchell && tl.ewPair >= 1 && tl.ewPair <= r.numTables ? "N" : " ";
     return {std::to_string(shell::pairLabelOf(r, tl.nsPair)) + nsMark,

@@ -39,7 +39,7 @@ public:
     // The session numbers of a multi-session event in increasing order; {0} otherwise.
     std::vector<int> sessions() const;
 
-    Method method() const { return methodFromByte(m_event->scoringMethod); }
+    Method method() const { return m_event->method(); }
     bool simpleMPs() const { return m_event->simpleMPs != 0; }
 
 private:

@@ -22,8 +22,6 @@ std::vector<std::vector<T>> square(int n, T value)
     return std::vector<std::vector<T>>(static_cast<std::size_t>(n) + 1, std::vector<T>(static_cast<std::size_t>(n) + 1, value));
 }
 
-bool isImpMethod(Method m) { return isCrossImps(m) || isButler(m); }
-
 // The totals of one session (or of every section of a single-session event),
 // indexed by session pair number.
 struct SessionTotals {
@@ -116,7 +114,7 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
             if (method == Method::Aggregate) {
                 // A pair that did not play the board gets the datum: NS pairs plus, EW minus.
                 for (int p = 1; p <= secPairs; ++p)
-                    if (!playedBoard[static_cast<std::size_t>(p)] && rec.pairStatus[p] != 99)
+                    if (!playedBoard[static_cast<std::size_t>(p)] && !rec.pairAbsent(p))
                         t.sitOut[static_cast<std::size_t>(sec.offset + p)] +=
                             p <= rec.numTables ? board.datumNS : -board.datumNS;
             }
@@ -280,7 +278,7 @@ void setArrays(Totals& t, const EventView& view, const shell::PairMap& map, cons
     const int missingSession = sessions.size() == 1 ? sessions.front() : first;
     for (const auto& sec : sectionsOf(view, missingSession))
         for (int p = 1; p <= std::clamp<int>(sec.record->numPairs, 0, shell::kMaxPairs); ++p)
-            if (sec.record->pairStatus[p] == 99) {
+            if (sec.record->pairAbsent(p)) {
                 const int o = overallOf(view, map, missingSession, sec.offset + p);
                 if (o >= 1 && o <= t.pairs)
                     t.missing[static_cast<std::size_t>(o)] = true;
@@ -393,7 +391,7 @@ Result<Totals> getTotals(const shell::EventStore& store, const TotalsRequest& re
         return makeError("No event is open");
     // Score over the full component list even when one session has been chosen.
     shell::EventRecord event = store.record(store.current());
-    if (event.eventType == 10 && !store.sessionComponents().empty()) {
+    if (event.isMultiSession() && !store.sessionComponents().empty()) {
         int i = 0;
         for (int c : store.sessionComponents())
             if (i < shell::kMaxComponents)

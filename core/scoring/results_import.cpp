@@ -4,6 +4,7 @@
 #include "scoring/score_code.h"
 #include "scoring/score_tables.h"
 #include "scoring/traveller_text.h"
+#include "shell/pair_map.h"
 #include "shell/text_format.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ int lineOfPairs(const shell::EventRecord& section, int board, int ns, int ew)
     const int plays = std::clamp<int>(section.boardPlays[board], 0, shell::kMaxLines);
     for (int l = 1; l <= plays; ++l) {
         const auto& line = section.line(board, l);
-        if (line.nsPair != 0 && shownPair(section, line.nsPair) == ns && shownPair(section, line.ewPair) == ew)
+        if (line.nsPair != 0 && shell::pairLabelOf(section, line.nsPair) == ns && shell::pairLabelOf(section, line.ewPair) == ew)
             return l;
     }
     return 0;
@@ -152,7 +153,7 @@ Result<ImportedLine> Reader::row(const std::vector<std::string>& f, bool withSco
         return makeError("pairs NS " + f[1] + " and EW " + f[2] + " do not play board " + std::to_string(b));
     // In a Mitchell NS 1 and EW 1 are two different pairs, even when EW numbers
     // carry no offset; in a Howell a number is one pair whichever way it sits.
-    const bool mitchell = m_section.eventType == 1 || m_section.eventType == 2;
+    const bool mitchell = m_section.isMitchell();
     for (auto [pair, ewSide] : {std::pair{*ns, false}, std::pair{*ew, true}}) {
         const int key = static_cast<int>(pair) + (mitchell && ewSide ? 100000 : 0);
         if (!m_pairsOnBoard[static_cast<std::size_t>(b)].insert(key).second)

@@ -6,22 +6,20 @@ namespace dormica::scoring {
 
 namespace {
 
-struct MethodNames {
-    std::string_view name, ns, ew;
+struct ResultHeadings {
+    std::string_view ns, ew;
 };
 
-constexpr MethodNames kNames[] = {
-    {"Pairs", "NS Mps", "EW Mps"},          {"US Pairs", "NS Mps", "EW Mps"},
-    {"CrossImpsN", "NSXImpn", "EWXImpn"},   {"CrossImpsC", "NSXImpc", "EWXImpc"},
-    {"CrossImpsQ", "NSXImpq", "EWXImpq"},   {"ButlerF", "NSBImpf", "EWBImpf"},
-    {"Aggregate", "NS Agg", "EW Agg"},      {"ButlerN", "NSBImpn", "EWBImpn"},
+// By ScoringMethod.
+constexpr ResultHeadings kHeadings[shell::kScoringMethodCount] = {
+    {"NS Mps", "EW Mps"},   {"NS Mps", "EW Mps"},   {"NSXImpn", "EWXImpn"}, {"NSXImpc", "EWXImpc"},
+    {"NSXImpq", "EWXImpq"}, {"NSBImpf", "EWBImpf"}, {"NS Agg", "EW Agg"},   {"NSBImpn", "EWBImpn"},
 };
 
 } // namespace
 
-std::string_view methodName(Method m) { return kNames[static_cast<int>(m)].name; }
-std::string_view nsResultHeading(Method m) { return kNames[static_cast<int>(m)].ns; }
-std::string_view ewResultHeading(Method m) { return kNames[static_cast<int>(m)].ew; }
+std::string_view nsResultHeading(Method m) { return kHeadings[static_cast<int>(m)].ns; }
+std::string_view ewResultHeading(Method m) { return kHeadings[static_cast<int>(m)].ew; }
 
 std::string tooManyFrequenciesText() { return "Too many board frequencies... > " + std::to_string(kMaxFreqEntries); }
 

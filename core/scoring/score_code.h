@@ -10,6 +10,8 @@
 //
 // Any other value is no result of any kind and is skipped by the scoring.
 
+#include "shell/event_kind.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -51,33 +53,15 @@ constexpr int artificialCode(int nsPercent, int ewPercent)
     return kArtificialBase + 100 * nsPercent + ewPercent;
 }
 
-// ScoringMethod of the event record.
-enum class Method : std::uint8_t {
-    Pairs = 0,
-    USPairs = 1,
-    CrossImpsN = 2,
-    CrossImpsC = 3,
-    CrossImpsQ = 4,
-    ButlerF = 5,
-    Aggregate = 6,
-    ButlerN = 7,
-};
+// ScoringMethod of the event record, named where the record is.
+using Method = shell::ScoringMethod;
+using shell::isButler;
+using shell::isCrossImps;
+using shell::isImpMethod;
+using shell::isMatchpoints;
+using shell::methodFromByte;
+using shell::methodName;
 
-// A stored method byte outside 0..7 is scored as "Pairs".
-constexpr Method methodFromByte(std::uint8_t value)
-{
-    return value <= 7 ? static_cast<Method>(value) : Method::Pairs;
-}
-
-constexpr bool isMatchpoints(Method m) { return m == Method::Pairs || m == Method::USPairs; }
-constexpr bool isCrossImps(Method m)
-{
-    return m == Method::CrossImpsN || m == Method::CrossImpsC || m == Method::CrossImpsQ;
-}
-constexpr bool isButler(Method m) { return m == Method::ButlerF || m == Method::ButlerN; }
-
-// The name stored in exports and shown in headings ("Pairs", "CrossImpsN", ...).
-std::string_view methodName(Method m);
 // The two result-column headings of the score grid ("NS Mps", "EW Mps", ...).
 std::string_view nsResultHeading(Method m);
 std::string_view ewResultHeading(Method m);

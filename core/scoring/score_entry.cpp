@@ -8,6 +8,7 @@
 #include "scoring/traveller_text.h"
 #include "scoring/typed_number.h"
 #include "shell/shell_state.h"
+#include "shell/pair_map.h"
 #include "shell/text_format.h"
 
 #include <algorithm>
@@ -191,8 +192,8 @@ int ScoreEntry::rowOfLine(int line) const
 
 std::string ScoreEntry::pairsText(const shell::TravellerLine& line) const
 {
-    return "NS " + std::to_string(shownPair(section(), line.nsPair)) + " v EW " +
-           std::to_string(shownPair(section(), line.ewPair));
+    return "NS " + std::to_string(shell::pairLabelOf(section(), line.nsPair)) + " v EW " +
+           std::to_string(shell::pairLabelOf(section(), line.ewPair));
 }
 
 StoredChange ScoreEntry::scoreChange(int line, int scoreBefore) const
@@ -245,13 +246,12 @@ std::string ScoreEntry::pairLabel(int pair, bool nsColumn) const
     if (pair == 0)
         return {};
     const auto& sec = section();
-    const std::string shown = std::to_string(shownPair(sec, pair));
+    const std::string shown = std::to_string(shell::pairLabelOf(sec, pair));
     if (sec.kind() == shell::EventKind::TwoWinnerMitchell) {
         // A pair sitting out of its home direction carries its home letters.
-        if (nsColumn && pair > sec.numTables)
-            return "EW" + shell::formatAt("@@", shown);
-        if (!nsColumn && pair <= sec.numTables)
-            return "NS" + shell::formatAt("@@", shown);
+        const bool homeNS = pair <= sec.numTables;
+        if (nsColumn != homeNS)
+            return std::string(shell::pairLineOf(sec, pair)) + shell::formatAt("@@", shown);
     }
     return shown;
 }
@@ -261,7 +261,7 @@ BoardView ScoreEntry::view() const
     BoardView v;
     v.board = m_board;
     const auto& ev = m_store.record(m_event);
-    const Method method = methodFromByte(ev.scoringMethod);
+    const Method method = ev.method();
     v.nsHeading = std::string(nsResultHeading(method));
     v.ewHeading = std::string(ewResultHeading(method));
     v.orderLabel = m_options.nsOrder ? "Pairs listed in NS Order" : "Pairs listed in Play Order";
@@ -383,7 +383,7 @@ EntryResult ScoreEntry::take(int row, std::string_view typed, const SplitBox& bo
         return r;
     }
     if (text == "F") {
-        const Method method = methodFromByte(m_store.record(m_event).scoringMethod);
+        const Method method = m_store.record(m_event).method();
         if (!isMatchpoints(method)) {
             refuse("Fouled Boards only used for Pairs Scoring", r);
             return r;
@@ -580,10 +580,7 @@ std::vector<PairChoice> ScoreEntry::pairChoices() const
     std::vector<PairChoice> out;
     const int pairs = std::clamp<int>(sec.numPairs, 0, shell::kMaxPairs);
     for (int p = 1; p <= pairs; ++p) {
-        std::string label = std::to_string(shownPair(sec, p));
-        if (sec.kind() == shell::EventKind::TwoWinnerMitchell)
-            label = (p <= sec.numTables ? "NS" : "EW") + label;
-        out.push_back({p, label});
+        out.push_back({p, shell::pairChoiceLabel(sec, p)});
     }
     return out;
 }

@@ -41,11 +41,4 @@ TravellerText travellerText(const shell::TravellerLine& line)
     return t;
 }
 
-int shownPair(const shell::EventRecord& section, int pair)
-{
-    const bool mitchell = section.kind() == shell::EventKind::TwoWinnerMitchell ||
-                          section.kind() == shell::EventKind::OneWinnerMitchell;
-    return mitchell && pair > section.numTables ? pair + section.ewAdd : pair;
-}
-
 } // namespace dormica::scoring

@@ -18,8 +18,4 @@ struct TravellerText {
 
 TravellerText travellerText(const shell::TravellerLine& line);
 
-// The number shown for pair index `pair` of a section: an EW pair of a Mitchell
-// (index above NumTables) is shown with the event's EW offset added.
-int shownPair(const shell::EventRecord& section, int pair);
-
 } // namespace dormica::scoring

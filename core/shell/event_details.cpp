@@ -32,21 +32,6 @@ const std::vector<EventCode>* fixedTable(const std::string& country, const Event
     return nullptr;
 }
 
-std::string methodCaption(int m)
-{
-    switch (m) {
-    case 0: return "Pairs";
-    case 1: return "US Pairs";
-    case 2: return "CrossImpsN";
-    case 3: return "CrossImpsC";
-    case 4: return "CrossImpsQ";
-    case 5: return "ButlerF";
-    case 6: return "Aggregate";
-    case 7: return "ButlerN";
-    default: return "???";
-    }
-}
-
 // The table position of the stored code: the entry equal to EventCode, or for a
 // code never set ("FFFF") the stored index when it lies inside the table.
 int storedCodePosition(const EventRecord& r, int tableSize, const std::function<std::string(int)>& codeAt,
@@ -185,7 +170,7 @@ EventDetailsForm loadEventDetails(const EventRecord& r, int slot, const DetailsC
 
     f.eventName = r.eventName.isBlank() ? s.get(ctx.dataGroup, kDetails, "EventName", "Sect" + std::to_string(slot))
                                         : r.eventName.trimmed();
-    if (r.eventType == 10)
+    if (r.isMultiSession())
         f.sessionPosition = 0;
     else if (r.sessionNo == 0)
         f.sessionPosition = s.getIntInRange(kGroupKX, kDetails, "Session", 1, 1, kMaxSessions);
@@ -217,7 +202,7 @@ EventDetailsForm loadEventDetails(const EventRecord& r, int slot, const DetailsC
     f.ecatsSession = r.ecatsSession == 0 ? std::string() : std::to_string(r.ecatsSession);
 
     f.scoringMethods = scoringList();
-    if (r.scoringMethod == 7)
+    if (r.method() == ScoringMethod::ButlerN)
         f.scoringMethods.push_back("Butler Pairs (not factored)");
     f.scoringPosition = r.scoringMethod < f.scoringMethods.size() ? r.scoringMethod : 0;
     f.butlerDrops = r.butlerDrops < butlerDropsList().size() ? r.butlerDrops : 0;
@@ -240,7 +225,7 @@ Result<SavedDetails> saveEventDetails(const EventDetailsForm& f, EventRecord& r,
     const Date date{f.year, f.month, f.day};
     if (!isValidDate(date))
         return makeError("Invalid date");
-    if (f.sessionPosition == 0 ? r.eventType != 10 : (f.sessionPosition < 1 || f.sessionPosition > kMaxSessions))
+    if (f.sessionPosition == 0 ? !r.isMultiSession() : (f.sessionPosition < 1 || f.sessionPosition > kMaxSessions))
         return makeError("Please set a Session Number");
     long long ecats = 0;
     if (!trimSpaces(f.ecatsSession).empty()) {
@@ -319,14 +304,14 @@ Result<SavedDetails> saveEventDetails(const EventDetailsForm& f, EventRecord& r,
     SavedDetails out;
     std::string h = "Event " + std::to_string(slot) + ": " + r.clubName.trimmed() + " " + r.eventName.trimmed() +
                     " " + r.eventDate.raw();
-    if (r.eventType == 9)
+    if (r.isMerged())
         h += " MultiSection Session " + std::to_string(r.sessionNo);
-    else if (r.eventType == 10)
+    else if (r.isMultiSession())
         h += " MultiSession";
     else
         h += " Session " + std::to_string(r.sessionNo) + " Section " + r.sectionName.trimmed();
-    h += " " + methodCaption(r.scoringMethod);
-    if (r.scoringMethod <= 1)
+    h += " " + std::string(methodName(r.method()));
+    if (isMatchpoints(r.method()))
         h += r.simpleMPs != 0 ? " Simple MPs" : " Neuberg MPs";
     if (r.inSection != 0)
         h += " (InSection)";

@@ -15,7 +15,16 @@ void checkSlot(int slot)
         throw RangeError("Event slot " + std::to_string(slot) + " is outside 1..400");
 }
 
-bool isSimpleKind(int kind) { return kind != 9 && kind != 10; }
+// The list's "Mov" column: H Howell, M two-winner Mitchell, S arrow-switched.
+const char* movementLetter(EventKind kind)
+{
+    switch (kind) {
+    case EventKind::Howell: return "H";
+    case EventKind::TwoWinnerMitchell: return "M";
+    case EventKind::OneWinnerMitchell: return "S";
+    default: return nullptr;
+    }
+}
 
 std::string num(int n) { return std::to_string(n); }
 
@@ -54,7 +63,7 @@ int EventIndex::multiComponent(int slot) const
 {
     for (int s = 1; s <= kMaxEvents; ++s) {
         const auto& e = at(s);
-        if (e.inUse == 0 || !(e.kind == 9 || e.kind == 10))
+        if (e.inUse == 0 || !isCombination(e.kind))
             continue;
         for (int c : e.componentsOf)
             if (c == slot)
@@ -83,10 +92,10 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
         if (auto v = r.validate(s); !v) {
             e.damaged = true;
             e.damage = v.error().message;
-            e.kind = r.eventType;
+            e.kind = r.kind();
             continue;
         }
-        e.kind = r.eventType;
+        e.kind = r.kind();
         e.session = r.sessionNo;
         e.rounds = r.numRounds;
         e.tables = r.numTables;
@@ -112,7 +121,7 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
     // Pass 2: the totals of each control record.
     for (int s = 1; s <= kMaxEvents; ++s) {
         auto& e = index.at(s);
-        if (e.inUse == 0 || e.damaged || isSimpleKind(e.kind))
+        if (e.inUse == 0 || e.damaged || !isCombination(e.kind))
             continue;
         e.tables = 0;
         e.boards = 0;
@@ -127,7 +136,7 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
             const auto& part = index.at(c);
             if (part.inUse == 0 || part.damaged)
                 continue;
-            if (e.kind == 9) {
+            if (e.kind == EventKind::MergedSections) {
                 e.tables += part.tables;
                 e.boards = std::max(e.boards, part.boards);
                 continue;
@@ -142,7 +151,7 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
             auto& b = sessionBoards[static_cast<std::size_t>(part.session)];
             b = std::max(b, part.boards);
         }
-        if (e.kind == 10) {
+        if (e.kind == EventKind::MultiSession) {
             for (int ss = 1; ss <= kMaxSessions; ++ss) {
                 e.boards += sessionBoards[static_cast<std::size_t>(ss)];
                 e.tables = std::max(e.tables, sessionTables[static_cast<std::size_t>(ss)]);
@@ -154,8 +163,8 @@ Result<EventIndex> EventIndex::build(const EventStore& store, UserInteraction* u
 
 std::vector<EventListRow> eventListRows(const EventIndex& index)
 {
-    static const char* kMoves[] = {"H", "M", "S"};
-    static const char* kMethods[] = {"Pr", "Pu", "Xn", "Xc", "Xq", "Bf", "Ag", "Bn"};
+    // By ScoringMethod.
+    static const char* kMethods[kScoringMethodCount] = {"Pr", "Pu", "Xn", "Xc", "Xq", "Bf", "Ag", "Bn"};
     std::vector<EventListRow> rows;
     for (int s = 1; s <= kMaxEvents; ++s) {
         const auto& e = index.at(s);
@@ -172,9 +181,9 @@ std::vector<EventListRow> eventListRows(const EventIndex& index)
         }
         c[1] = e.eventName;
         c[2] = shortDate(e.eventDate);
-        c[3] = e.kind == 10 ? "M" : num(e.session);
+        c[3] = e.kind == EventKind::MultiSession ? "M" : num(e.session);
         c[4] = e.sectionName;
-        const bool simple = isSimpleKind(e.kind);
+        const bool simple = !isCombination(e.kind);
         if (simple && e.phantomPair != 0)
             c[5] = formatAt("@@@@", num(e.tables - 1)) + "\xBD";  // ½ in Windows-1252
         else
@@ -185,9 +194,9 @@ std::vector<EventListRow> eventListRows(const EventIndex& index)
         } else {
             c[7] = formatAt("@@", num(e.boards));
         }
-        if (e.kind >= 0 && e.kind <= 2)
-            c[8] = kMoves[e.kind];
-        if (e.scoringMethod >= 0 && e.scoringMethod <= 7)
+        if (const char* letter = movementLetter(e.kind))
+            c[8] = letter;
+        if (isMethodByte(e.scoringMethod))
             c[9] = kMethods[e.scoringMethod];
         c[10] = std::string(e.bwUploaded ? "B" : "") + (e.ecatsSent ? "E" : "") + (e.xmlWritten ? "P" : "");
         c[11] = e.componentText;
@@ -210,7 +219,7 @@ void sortEventRows(std::vector<EventListRow>& rows, int column, bool ascending)
     });
 }
 
-Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+Result<void> checkComponents(bool isNew, const std::vector<int>& list, EventKind kind, int sessions, int tables,
                              const EventIndex& index, UserInteraction& ui)
 {
     for (int c : list) {
@@ -225,20 +234,20 @@ Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind,
         for (int c : list)
             for (int s = 1; s <= kMaxEvents; ++s) {
                 const auto& e = index.at(s);
-                if (e.inUse == 0 || e.kind != 10)
+                if (e.inUse == 0 || e.kind != EventKind::MultiSession)
                     continue;
                 if (std::find(e.componentsOf.begin(), e.componentsOf.end(), c) != e.componentsOf.end()) {
                     return makeError("Error - Event " + num(c) + " already part of Multisession Event " + num(s));
                 }
             }
     }
-    if (kind == 9) {
+    if (kind == EventKind::MergedSections) {
         for (int c : list)
             if (index.at(c).session != index.at(list.front()).session) {
                 return makeError("MultiSection Event must have identical Session numbers");
             }
     }
-    if (kind == 10) {
+    if (kind == EventKind::MultiSession) {
         if (sessions < 2) {
             return makeError("Multisession Event must have more than one Session");
         }
@@ -273,7 +282,7 @@ Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind,
     return {};
 }
 
-bool validComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+bool validComponents(bool isNew, const std::vector<int>& list, EventKind kind, int sessions, int tables,
                      const EventIndex& index, UserInteraction& ui)
 {
     auto valid = checkComponents(isNew, list, kind, sessions, tables, index, ui);
@@ -293,7 +302,7 @@ Result<void> retrieveEvent(EventStore& store, const EventIndex& index, int slot,
         const auto& e = index.at(slot);
         std::vector<int> list(e.componentsOf.begin(), e.componentsOf.begin() + rec->numComponents);
         // Check first; correct a stale table count only for a record that will open.
-        if (!validComponents(false, list, rec->eventType, rec->highSessNo, e.tables, index, ui))
+        if (!validComponents(false, list, rec->kind(), rec->highSessNo, e.tables, index, ui))
             return makeError("");
         if (rec->numTables != e.tables) {
             rec->numTables = static_cast<std::int16_t>(e.tables);
@@ -305,7 +314,7 @@ Result<void> retrieveEvent(EventStore& store, const EventIndex& index, int slot,
     return store.loadNewEvent(slot);
 }
 
-std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::vector<int>& selection, int kind,
+std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::vector<int>& selection, EventKind kind,
                               UserInteraction& ui)
 {
     std::vector<int> list;
@@ -316,12 +325,12 @@ std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::v
             ui.error(e.damage);
             return std::nullopt;
         }
-        if (e.kind == 10) {
+        if (e.kind == EventKind::MultiSession) {
             ui.error("MultiSession Events may not be combined");
             return std::nullopt;
         }
         std::vector<int> adds;
-        if (e.kind == 9)
+        if (e.kind == EventKind::MergedSections)
             adds.assign(e.componentsOf.begin(), e.componentsOf.begin() + e.numComponents);
         else
             adds.push_back(s);
@@ -347,7 +356,7 @@ std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::v
         }
 
     int tables = 0, boards = 0, sessions = 1;
-    if (kind == 9) {
+    if (kind == EventKind::MergedSections) {
         for (int c : list) {
             tables += index.at(c).tables;
             boards = std::max(boards, index.at(c).boards);
@@ -385,7 +394,7 @@ std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::v
     return *slot;
 }
 
-Result<int> combineEvents(EventStore& store, EventIndex& index, const std::vector<int>& list, int kind,
+Result<int> combineEvents(EventStore& store, EventIndex& index, const std::vector<int>& list, EventKind kind,
                           int sessions, int tables, int boards)
 {
     const int slot = index.firstFree();
@@ -432,14 +441,14 @@ Result<int> combineEvents(EventStore& store, EventIndex& index, const std::vecto
 
     c.deductGreen = kTrue;
     c.lowBoard = 1;
-    c.eventType = static_cast<std::uint8_t>(kind);
+    c.setKind(kind);
     c.numComponents = static_cast<std::uint8_t>(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         c.components[static_cast<int>(i) + 1] = static_cast<std::int16_t>(list[i]);
-    c.highSessNo = static_cast<std::uint8_t>(kind == 10 ? sessions : 1);
+    c.highSessNo = static_cast<std::uint8_t>(kind == EventKind::MultiSession ? sessions : 1);
     c.numTables = static_cast<std::int16_t>(tables);
     c.numPairs = static_cast<std::int16_t>(2 * tables);
-    if (kind == 10) {
+    if (kind == EventKind::MultiSession) {
         c.sessionNo = 0;
         c.sectionName.set(sessions < static_cast<int>(list.size()) ? std::string("Multi") : first.sectionName.trimmed());
     } else {

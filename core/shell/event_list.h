@@ -15,7 +15,7 @@ namespace dormica::shell {
 
 struct EventIndexEntry {
     int inUse = 0;      // RecordNo of the stored record; 0 = free
-    int kind = 99;      // EventType; 99 for a free slot
+    EventKind kind = EventKind::New;  // New for a free slot
     int session = 1;    // SessionNo; 1 for a free slot
     int rounds = 0;
     int tables = 0;     // a control record: computed from its components
@@ -66,10 +66,10 @@ void sortEventRows(std::vector<EventListRow>& rows, int column, bool ascending);
 // The checks shared by combining and retrieving: refused with the first failure.
 // `isNew` adds the checks that only a new combination needs, among them the
 // warning (through `ui`, not a refusal) that the sessions differ in tables.
-Result<void> checkComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+Result<void> checkComponents(bool isNew, const std::vector<int>& list, EventKind kind, int sessions, int tables,
                              const EventIndex& index, UserInteraction& ui);
 // The same, with the failure shown as an error; false when refused.
-bool validComponents(bool isNew, const std::vector<int>& list, int kind, int sessions, int tables,
+bool validComponents(bool isNew, const std::vector<int>& list, EventKind kind, int sessions, int tables,
                      const EventIndex& index, UserInteraction& ui);
 
 // Re-reads a record into the store and opens it (captions set). For a control
@@ -80,11 +80,11 @@ Result<void> retrieveEvent(EventStore& store, const EventIndex& index, int slot,
 // Collects the selected events (in list order), checks them, asks "Combine
 // Events ...?" and combines them. Returns the new slot, or nothing when the user
 // declined or a check failed (its message already shown).
-std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::vector<int>& selection, int kind,
+std::optional<int> multiValid(EventStore& store, EventIndex& index, const std::vector<int>& selection, EventKind kind,
                               UserInteraction& ui);
 
 // Writes a new control record over the given components to the first free slot.
-Result<int> combineEvents(EventStore& store, EventIndex& index, const std::vector<int>& list, int kind,
+Result<int> combineEvents(EventStore& store, EventIndex& index, const std::vector<int>& list, EventKind kind,
                           int sessions, int tables, int boards);
 
 } // namespace dormica::shell

@@ -85,7 +85,7 @@ std::vector<int> deleteEvents(EventStore& store, EventIndex& index, const std::v
     return deleted;
 }
 
-std::optional<int> combineSelected(EventStore& store, EventIndex& index, const std::vector<int>& selection, int kind,
+std::optional<int> combineSelected(EventStore& store, EventIndex& index, const std::vector<int>& selection, EventKind kind,
                                    UserInteraction& ui)
 {
     if (index.inUseCount() >= kMaxEvents) {

@@ -34,7 +34,7 @@ std::vector<int> deleteEvents(EventStore& store, EventIndex& index, const std::v
 
 // "Merge Sections" (kind 9) and "Combine Sessions" (kind 10): refused when the
 // list is full, else the combination checks and question. Returns the new slot.
-std::optional<int> combineSelected(EventStore& store, EventIndex& index, const std::vector<int>& selection, int kind,
+std::optional<int> combineSelected(EventStore& store, EventIndex& index, const std::vector<int>& selection, EventKind kind,
                                    UserInteraction& ui);
 
 } // namespace dormica::shell

@@ -419,7 +419,7 @@ EventRecord newEventRecord(int slot, const NewEventDefaults& d)
     r.deductGreen = kTrue;
     r.spScaleFlag = kTrue;
     r.lowBoard = 1;
-    r.eventType = 99;
+    r.setKind(EventKind::New);
     r.clubFactor = d.clubFactor;
     r.mpScale.set(d.mpScale);
     r.numComponents = 1;

@@ -47,7 +47,7 @@
 //  20806     8   MatchDrawnLocal, LowestLocal, TopLocal, MatchWonLocal (Integer each)
 //  20814     2   LowBoard
 //  20816   120   BoardPlays[1..60]  lines expected per board
-//  20936    60   PairStatus[1..60]  99 = not playing
+//  20936    60   PairStatus[1..60]  99 = not playing (kPairAbsent)
 //  20996     1   PhantomPair
 //  20997  2700   Movement[1..30,1..30,1..3]  byte (t,r,k) at t-1 + 30(r-1) + 900(k-1)
 //  23697     1   MovementIndex  23698 1 EventType  23699 2 BluePointed (raw Integer)
@@ -71,6 +71,7 @@
 // read and written again is byte-identical, fillers and reserved bytes included.
 
 #include "platform/result.h"
+#include "shell/event_kind.h"
 #include "shell/text_field.h"
 
 #include <array>
@@ -96,15 +97,6 @@ inline constexpr int kMaxAdjustment = 32768;
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
-
-enum class EventKind : std::uint8_t {
-    Howell = 0,
-    TwoWinnerMitchell = 1,
-    OneWinnerMitchell = 2,
-    MergedSections = 9,
-    MultiSession = 10,
-    New = 99,
-};
 
 // 1-based (or First-based) array with checked element access. Indexes come from
 // files and records, so every access is checked; the raw std::array is public
@@ -313,8 +305,22 @@ struct EventRecord {
     TravellerLine& line(int board, int lineNo) { return results[board].lines[lineNo]; }
     const TravellerLine& line(int board, int lineNo) const { return results[board].lines[lineNo]; }
 
+    // validate() admits only the EventType and ScoringMethod values these name.
     EventKind kind() const { return static_cast<EventKind>(eventType); }
-    bool isControl() const { return eventType == 9 || eventType == 10; }
+    void setKind(EventKind k) { eventType = static_cast<std::uint8_t>(k); }
+    ScoringMethod method() const { return methodFromByte(scoringMethod); }
+    void setMethod(ScoringMethod m) { scoringMethod = static_cast<std::uint8_t>(m); }
+    // A control record: merged sections or a multi-session event.
+    bool isControl() const { return isCombination(kind()); }
+    bool isMultiSession() const { return kind() == EventKind::MultiSession; }
+    bool isMerged() const { return kind() == EventKind::MergedSections; }
+    bool isMitchell() const { return shell::isMitchell(kind()); }
+    // False for a new record, which has no movement yet.
+    bool hasMovement() const { return kind() != EventKind::New; }
+    // PairStatus(p) marks a pair of the movement that does not play.
+    static constexpr std::uint8_t kPairAbsent = 99;
+    bool pairAbsent(int pair) const { return pairStatus[pair] == kPairAbsent; }
+    void setPairAbsent(int pair, bool absent) { pairStatus[pair] = absent ? kPairAbsent : 0; }
     bool inUse() const { return recordNo != 0; }
 
     // Every number 0, every text blank (spaces), fillers zero.

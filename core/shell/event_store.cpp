@@ -22,21 +22,6 @@ Error slotError(int slot)
 
 } // namespace
 
-std::string methodShortName(int m)
-{
-    switch (m) {
-    case 0: return "Pairs";
-    case 1: return "US Pairs";
-    case 2: return "XImpN";
-    case 3: return "XImpC";
-    case 4: return "XImpQ";
-    case 5: return "ButlerF";
-    case 6: return "Aggregate";
-    case 7: return "ButlerN";
-    default: return "???";
-    }
-}
-
 EventStore::EventStore(std::filesystem::path eventsFile)
     : m_file(std::move(eventsFile), kEventRecordSize), m_records(kMaxEvents + 1)
 {
@@ -106,7 +91,7 @@ Result<void> EventStore::loadEvent(int slot)
     m_narrowed = false;
     m_sessionComponents.clear();
     const auto& rec = m_records[static_cast<std::size_t>(slot)];
-    if (rec.eventType == 10) {
+    if (rec.isMultiSession()) {
         m_sessionOwner = slot;
         for (int i = 1; i <= rec.numComponents; ++i)
             m_sessionComponents.push_back(rec.components[i]);
@@ -259,7 +244,7 @@ Result<void> EventStore::deleteEvent(int slot)
     // kill between them would leave the components with a lost session link.
     std::vector<std::pair<int, RecordBytes>> writes;
     auto stored = readRecord(slot);
-    if (stored && stored->eventType == 10 && stored->recordNo != 0) {
+    if (stored && stored->isMultiSession() && stored->recordNo != 0) {
         // The line movements belonged to the control record being deleted.
         if (auto r = loadNewEvent(slot); !r)
             return r;
@@ -347,14 +332,14 @@ void EventStore::setEventHeaders(int slot)
     const std::string date = r.eventDate.raw();
     m_reportTitle = club + " " + name + " " + date;
     std::string h = "Event " + std::to_string(slot) + "   " + club + " " + name + " " + date;
-    if (r.eventType == 10)
+    if (r.isMultiSession())
         h += " MultiSession";
-    else if (r.eventType == 9)
+    else if (r.isMerged())
         h += " MultiSection Session " + std::to_string(r.sessionNo);
     else
         h += " Section " + r.sectionName.trimmed() + " Session " + std::to_string(r.sessionNo);
     h += " " + methodShortName(r.scoringMethod);
-    if (r.scoringMethod <= 1)
+    if (isMatchpoints(r.method()))
         h += r.simpleMPs != 0 ? " SimpleMP" : " NeubergMP";
     if (r.inSection != 0)
         h += " (InSection)";

@@ -119,7 +119,4 @@ private:
     std::vector<int> m_sessionComponents;
 };
 
-// "Pairs", "US Pairs", "XImpN", ... by ScoringMethod, as the event captions show it.
-std::string methodShortName(int scoringMethod);
-
 } // namespace dormica::shell

@@ -58,7 +58,7 @@ HolStartResult holStart(EventStore& store, const ShellState& state, const platfo
     const auto& r = store.record(result.slot);
     store.setEventHeader("Event " + std::to_string(result.slot) + ": " + r.clubName.trimmed() + " " +
                          r.eventName.trimmed() + " " + trimSpaces(r.eventDate.raw()));
-    result.openDetails = r.eventType == 99;
+    result.openDetails = !r.hasMovement();
     return result;
 }
 

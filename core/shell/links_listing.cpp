@@ -30,7 +30,7 @@ std::string lineEnd(const std::vector<SessionLine>& lines, int line, int low, in
 std::string linksListing(const EventStore& store)
 {
     const auto& rec = store.record(store.current());
-    if (rec.eventType != 10)
+    if (!rec.isMultiSession())
         return {};
     std::string out = "MULTISESSION LINKS" + std::string(kEnd);
     out += std::string(linked(store) ? "MultiSession Event is fully linked"

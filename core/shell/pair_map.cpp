@@ -14,7 +14,7 @@ const EventRecord& control(const EventStore& store) { return store.record(store.
 std::vector<int> allComponents(const EventStore& store)
 {
     const auto& rec = control(store);
-    if (rec.eventType == 10 && !store.sessionComponents().empty())
+    if (rec.isMultiSession() && !store.sessionComponents().empty())
         return store.sessionComponents();
     std::vector<int> out;
     rec.forEachComponent([&](int c) { out.push_back(c); });
@@ -30,7 +30,7 @@ int at(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>
 std::vector<int> sessionComponentsOf(const EventStore& store, int session)
 {
     std::vector<int> out;
-    const bool multi = control(store).eventType == 10;
+    const bool multi = control(store).isMultiSession();
     for (int c : allComponents(store))
         if (validSlot(c) && (!multi || store.record(c).sessionNo == session))
             out.push_back(c);
@@ -46,7 +46,7 @@ int firstSecRec(const EventStore& store, int session)
 bool linked(const EventStore& store)
 {
     const auto& rec = control(store);
-    if (rec.eventType != 10)
+    if (!rec.isMultiSession())
         return false;
     for (int s = 1; s < rec.highSessNo; ++s) {
         const int first = firstSecRec(store, s);
@@ -63,7 +63,7 @@ std::vector<SessionLine> sessionLines(const EventStore& store, int session)
     for (int c : sessionComponentsOf(store, session)) {
         const auto& r = store.record(c);
         const std::string section = r.sectionName.trimmed();
-        if (r.eventType == 1) {
+        if (r.kind() == EventKind::TwoWinnerMitchell) {
             lines.push_back({c, section + " Section/NS", section, " NS ", r.numTables, base});
             base += r.numTables;
             lines.push_back({c, section + " Section/EW", section, " EW ", r.numTables, base});
@@ -128,7 +128,7 @@ PairPlace pairRef(const EventStore& store, int session, int sessionPair)
         const auto& r = store.record(c);
         if (sessionPair > before && sessionPair <= before + r.numPairs) {
             PairPlace place{r.sectionName.trimmed(), sessionPair - before};
-            if (r.eventType == 1) {
+            if (r.kind() == EventKind::TwoWinnerMitchell) {
                 if (place.number > r.numTables) {
                     place.section += " EW";
                     place.number -= r.numTables;
@@ -164,9 +164,24 @@ std::vector<std::string> unlinkedPairs(const EventStore& store, int s, const Lin
 
 int pairLabelOf(const EventRecord& r, int pair)
 {
-    if ((r.eventType == 1 || r.eventType == 2) && pair > r.numTables)
+    if (r.isMitchell() && pair > r.numTables)
         return pair + r.ewAdd;
     return pair;
+}
+
+std::string_view pairLineOf(const EventRecord& r, int pair)
+{
+    if (!r.isMitchell())
+        return {};
+    return pair <= r.numTables ? "NS" : "EW";
+}
+
+std::string pairChoiceLabel(const EventRecord& r, int pair)
+{
+    const std::string shown = std::to_string(pairLabelOf(r, pair));
+    if (r.kind() == EventKind::TwoWinnerMitchell)
+        return std::string(pairLineOf(r, pair)) + shown;
+    return shown;
 }
 
 int PairMap::sessionPairOf(int session, int overall) const
@@ -212,7 +227,7 @@ int PairMap::pairLabel(int component, int pair) const
 PairMap buildPairMap(const EventStore& store)
 {
     const auto& rec = control(store);
-    const bool multi = rec.eventType == 10;
+    const bool multi = rec.isMultiSession();
     PairMap map;
     map.sessions = multi ? std::clamp<int>(rec.highSessNo, 1, kMaxSessions) : 1;
     map.numPairs = std::clamp<int>(rec.numPairs, 0, kMaxOverallPairs);
@@ -323,7 +338,7 @@ namespace {
 Result<void> carryNames(EventStore& store, const std::function<Result<void>(int slot)>& changed)
 {
     const auto& rec = control(store);
-    if (rec.eventType != 10)
+    if (!rec.isMultiSession())
         return {};
     // The stored entries (names or membership numbers) of the previous session,
     // by session pair number.

@@ -78,6 +78,12 @@ public:
 
 // The number shown for a pair: pair + EWAdd above NumTables in a Mitchell.
 int pairLabelOf(const EventRecord& component, int pair);
+// The home line of a pair in a Mitchell: "NS" for 1..NumTables, "EW" above. A
+// Howell pair plays both ways and has none ("").
+std::string_view pairLineOf(const EventRecord& component, int pair);
+// The label of the pair choosers: "NS3", "EW12" in a two-winner Mitchell, where
+// each line has its own winner; otherwise the number shown.
+std::string pairChoiceLabel(const EventRecord& component, int pair);
 
 // Builds the map for the current event from scratch. A session step whose
 // movement fails its check carries no pair beyond it.

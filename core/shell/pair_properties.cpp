@@ -14,14 +14,14 @@ std::vector<PropertySection> propertySections(const EventStore& store)
 {
     std::vector<PropertySection> out;
     const auto& rec = store.record(store.current());
-    const int sessions = rec.eventType == 10 ? std::clamp<int>(rec.highSessNo, 1, kMaxSessions) : 1;
+    const int sessions = rec.isMultiSession() ? std::clamp<int>(rec.highSessNo, 1, kMaxSessions) : 1;
     for (int s = 1; s <= sessions; ++s)
         for (int c : sessionComponentsOf(store, s))
-            out.push_back({rec.eventType == 10 ? s : rec.sessionNo, store.record(c).sectionName.trimmed(), c});
+            out.push_back({rec.isMultiSession() ? s : rec.sessionNo, store.record(c).sectionName.trimmed(), c});
     return out;
 }
 
-bool fullPropertyColumns(const EventRecord& control, int session) { return control.eventType != 10 || session == 1; }
+bool fullPropertyColumns(const EventRecord& control, int session) { return !control.isMultiSession() || session == 1; }
 
 std::vector<PropertyRow> retrieveProperties(const EventRecord& r, const NameOf& nameOf)
 {
@@ -30,12 +30,9 @@ std::vector<PropertyRow> retrieveProperties(const EventRecord& r, const NameOf& 
     auto amount = [](float v) { return v == 0 ? std::string() : singleText(v); };
     for (int p = 1; p <= pairs; ++p) {
         PropertyRow row;
-        if (r.eventType == 1)
-            row.pair = p <= r.numTables ? std::to_string(p) + " NS" : std::to_string(p + r.ewAdd) + " EW";
-        else if (r.eventType == 2 && p > r.numTables)
-            row.pair = std::to_string(p + r.ewAdd);
-        else
-            row.pair = std::to_string(p);
+        row.pair = std::to_string(pairLabelOf(r, p));
+        if (r.kind() == EventKind::TwoWinnerMitchell)
+            row.pair += " " + std::string(pairLineOf(r, p));
         row.name1 = nameOf ? nameOf(r, p, 1) : r.pairNames.at(p, 1).trimmed();
         row.name2 = nameOf ? nameOf(r, p, 2) : r.pairNames.at(p, 2).trimmed();
         row.missing = r.pairStatus[p] != 0;

@@ -246,7 +246,7 @@ NewEventDefaults readNewEventDefaults(const platform::SettingsStore& s, const st
     // instead of wrapping round.
     d.eventCodeIndex = static_cast<std::uint8_t>(s.getIntInRange(kGroupKX, "Event Details", "P2PCharged", 0, 0, 255));
     d.butlerDrops = static_cast<std::uint8_t>(s.getIntInRange(kGroupKX, "Event Details", "ButlerDrops", 0, 0, 7));
-    d.scoringMethod = static_cast<std::uint8_t>(s.getIntInRange(kGroupKX, "Event Details", "Scoring", 0, 0, 7));
+    d.scoringMethod = static_cast<std::uint8_t>(s.getIntInRange(kGroupKX, "Event Details", "Scoring", 0, 0, kScoringMethodCount - 1));
     d.simpleMPs = s.getInt(kGroupKX, "Event Details", "SimpleMPs", 0) == 1;
     d.mpScale = trimSpaces(s.get(kGroupKX, "Event Details", "MPScale", "A"));
     d.clubFactor = static_cast<std::uint8_t>(s.getIntInRange(kGroupRWT, "MasterPoints", "ClubFactor", 5, 0, 255));

@@ -208,7 +208,7 @@ void MovementScreen::reopen()
     m_listGroup->button(static_cast<int>(saved.list))->setChecked(true);
     m_ewGroup->button(static_cast<int>(saved.ew))->setChecked(true);
     const auto& rec = m_nav.store().record(m_slot);
-    if (rec.eventType == static_cast<std::uint8_t>(shell::EventKind::New)) {
+    if (!rec.hasMovement()) {
         listAgain();
         return;
     }
@@ -227,7 +227,7 @@ void MovementScreen::reopen()
         m_miss->setCurrentIndex(std::min(o.missingPosition, m_miss->count() - 1));
     m_barometer->setChecked(o.barometer);
     m_omit->setChecked(o.omitRound1);
-    if (rec.eventType == 1 || rec.eventType == 2)
+    if (rec.isMitchell())
         m_ewNumber->setText(QString::fromStdString(o.ewNumber));
     if (o.oneWinner) {
         m_oneWinner->setChecked(true);

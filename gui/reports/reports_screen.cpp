@@ -12,7 +12,7 @@
 #include "reports/report_files.h"
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
-#include "scoring/score_code.h"
+#include "shell/pair_map.h"
 #include "shell/helpers.h"
 
 #include <QButtonGroup>
@@ -67,13 +67,6 @@ QStringList printToChoices()
     for (const auto& caption : reports::printToCaptions())
         list << QString::fromLatin1(caption);
     return list;
-}
-
-// Cross-IMP and Butler scoring: the match-score and win/draw columns.
-bool crossImpMethod(int method)
-{
-    const auto m = scoring::methodFromByte(static_cast<std::uint8_t>(method));
-    return m != scoring::Method::Pairs && m != scoring::Method::USPairs && m != scoring::Method::Aggregate;
 }
 
 } // namespace
@@ -156,8 +149,8 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     auto* options = new QWidget(this);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
-    const int method = rec.scoringMethod;
-    const bool multi = rec.eventType == 10;
+    const auto method = rec.method();
+    const bool multi = rec.isMultiSession();
 
     m_ranksBox = optionBox(QStringLiteral("Ranks"), options,
                            {{"chkRKExcAdjust", "Ranks / Exclude Adjusts"},
@@ -189,8 +182,9 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     // Options that mean nothing for this event are not offered (and not used).
     // Ranking by handicap is not built yet: the box stays hidden until it is.
     m_options["chkRKHandicaps"]->setVisible(false);
+    // Match scores and wins/draws exist only where boards are scored in IMPs.
     for (const char* name : {"chkRKPairMatchScores", "chkRKRoundMatchScores", "chkRKWinDraw"})
-        m_options[name]->setVisible(crossImpMethod(method));
+        m_options[name]->setVisible(shell::isImpMethod(method));
     m_options["chkRKSessionTotals"]->setVisible(multi);
     m_options["chkRKStratDetail"]->setVisible(rec.stratified != 0);
     // No masterpoint awards exist yet, so the column would stay empty.
@@ -327,15 +321,11 @@ void ReportsScreen::fillPairs()
         if (wanted > 0 && s.index != wanted)
             continue;
         const auto& rec = *s.rec;
-        const bool mitchell = reports::isMitchell(rec);
         for (int p = 1; p <= rec.numPairs; ++p) {
             const int overall = m_event->overallPair(s, p);
             if (overall == 0)
                 continue;
-            QString label = QString::number(p);
-            if (mitchell)
-                label = p <= rec.numTables ? label + QStringLiteral("NS")
-                                           : QString::number(p + rec.ewAdd) + QStringLiteral("EW");
+            QString label = QString::number(shell::pairLabelOf(rec, p)) + fromCore(std::string(shell::pairLineOf(rec, p)));
             if (s.name.size() && m_event->sections(session).size() > 1)
                 label = fromCore(s.name) + QLatin1Char(' ') + label;
             m_pair->addItem(label + QLatin1Char(' ') + fromCore(reports::pairNames(s, p)), overall);

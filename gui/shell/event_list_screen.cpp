@@ -79,9 +79,9 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(add("cmdDeleteEvent", QStringLiteral("Delete Event"), 0, 2), &QPushButton::clicked, this,
             &EventListScreen::deleteEvents);
     connect(add("cmdMergeSections", QStringLiteral("Merge Sections"), 0, 3), &QPushButton::clicked, this,
-            [this] { combine(9); });
+            [this] { combine(shell::EventKind::MergedSections); });
     connect(add("cmdCombineSessions", QStringLiteral("Combine Sessions"), 1, 0), &QPushButton::clicked, this,
-            [this] { combine(10); });
+            [this] { combine(shell::EventKind::MultiSession); });
     waitsFor(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1),
              QStringLiteral("the event-list printout"));
     waitsFor(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2),
@@ -231,7 +231,7 @@ void EventListScreen::deleteEvents()
     }
 }
 
-void EventListScreen::combine(int kind)
+void EventListScreen::combine(shell::EventKind kind)
 {
     const auto made = shell::combineSelected(m_nav.store(), m_index, selectedSlots(), kind, m_ui);
     if (!made)

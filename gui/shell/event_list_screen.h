@@ -39,7 +39,7 @@ private:
     void createEvent();
     void retrieveEvent();
     void deleteEvents();
-    void combine(int kind);
+    void combine(shell::EventKind kind);
     void openHelp();
 
     Navigator& m_nav;

@@ -14,8 +14,8 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
 {
     setObjectName(QStringLiteral("frmEventMenu"));
     setWindowTitle(fromCore(navigator.store().eventHeader()));
-    const int kind = navigator.store().currentRecord().eventType;
-    const bool hasMovement = kind != 99;
+    const auto& rec = navigator.store().currentRecord();
+    const bool hasMovement = rec.hasMovement();
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(40, 24, 40, 24);
@@ -39,8 +39,8 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
     const Entry entries[] = {
         {"cmdEventDetails", QStringLiteral("Event Details"), true},
         {"cmdPlayerNames", QStringLiteral("Player Names"), hasMovement},
-        {"cmdSelectMovement", QStringLiteral("Select Movement"), kind != 9 && kind != 10},
-        {"cmdMultiSessionLinks", QStringLiteral("MultiSession Links"), kind == 10},
+        {"cmdSelectMovement", QStringLiteral("Select Movement"), !rec.isControl()},
+        {"cmdMultiSessionLinks", QStringLiteral("MultiSession Links"), rec.isMultiSession()},
         {"cmdEnterScores", QStringLiteral("Enter Scores"), hasMovement},
         {"cmdBridgemate", unit + QStringLiteral(" Scoring"), hasMovement},
         {"cmdProperties", QStringLiteral("Properties"), hasMovement},

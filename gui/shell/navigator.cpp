@@ -171,7 +171,7 @@ void Navigator::showMovementScreen()
 
 void Navigator::showProperties()
 {
-    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
         showEventMenu();
         return;
     }
@@ -180,7 +180,7 @@ void Navigator::showProperties()
 
 void Navigator::showLinks()
 {
-    if (m_store.current() == 0 || m_store.currentRecord().eventType != 10) {
+    if (m_store.current() == 0 || !m_store.currentRecord().isMultiSession()) {
         showEventMenu();
         return;
     }
@@ -189,7 +189,7 @@ void Navigator::showLinks()
 
 void Navigator::showReports()
 {
-    if (m_store.current() == 0 || m_store.currentRecord().eventType == 99) {
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
         showEventMenu();
         return;
     }

@@ -91,7 +91,7 @@ private slots:
         f.addEvent(2, "Weekend Pairs", "07/01/2025", 2);
         auto index = shell::EventIndex::build(store);
         QVERIFY(index);
-        auto control = shell::combineEvents(store, *index, {1, 2}, 10, 2, 5, 21);
+        auto control = shell::combineEvents(store, *index, {1, 2}, shell::EventKind::MultiSession, 2, 5, 21);
         QVERIFY(control);
         QVERIFY(store.loadNewEvent(*control));
         // NS and EW change lines between the sessions.

@@ -24,7 +24,7 @@ int openLinks(test::ScreenFixture& f)
     f.addEvent(2, "Weekend", "07/01/2025", 2, "A", 4);
     auto& store = f.nav->store();
     auto index = shell::EventIndex::build(store);
-    auto control = shell::combineEvents(store, *index, {1, 2}, 10, 2, 4, 21);
+    auto control = shell::combineEvents(store, *index, {1, 2}, shell::EventKind::MultiSession, 2, 4, 21);
     if (!control || !store.loadNewEvent(*control))
         return 0;
     store.record(1).pairNames.at(2, 1).set("Ann Lee");

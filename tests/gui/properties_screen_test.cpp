@@ -191,7 +191,7 @@ private slots:
         auto& store = f.nav->store();
         auto index = shell::EventIndex::build(store);
         QVERIFY(index);
-        auto control = shell::combineEvents(store, *index, {1, 2}, 10, 2, 4, 21);
+        auto control = shell::combineEvents(store, *index, {1, 2}, shell::EventKind::MultiSession, 2, 4, 21);
         QVERIFY(control);
         QVERIFY(store.loadNewEvent(*control));
         store.record(1).category[1].set("V");

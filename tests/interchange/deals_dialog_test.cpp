@@ -28,7 +28,7 @@ struct TwoSessions {
         for (int session : {1, 1, 2, 2})
             slots.push_back(add(session));
         auto index = *EventIndex::build(store);
-        control = *combineEvents(store, index, slots, 10, 2, 8, 48);
+        control = *combineEvents(store, index, slots, shell::EventKind::MultiSession, 2, 8, 48);
         EXPECT_TRUE(store.loadNewEvent(control));
     }
     int add(int session)

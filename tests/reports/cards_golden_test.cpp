@@ -139,7 +139,7 @@ TEST(Travellers, GroupSectionsInterleavesTheSections)
     ASSERT_TRUE(store.backupEvent(1));
     ASSERT_TRUE(store.backupEvent(2));
     auto index = *shell::EventIndex::build(store);
-    const auto control = shell::combineEvents(store, index, {1, 2}, 9, 1, 6, 12);
+    const auto control = shell::combineEvents(store, index, {1, 2}, shell::EventKind::MergedSections, 1, 6, 12);
     ASSERT_TRUE(control);
     ASSERT_TRUE(store.loadNewEvent(*control));
     scoring::initialiseScores();
@@ -260,7 +260,7 @@ TEST(Scorecards, OverallRankIsTheRankOfAllSessions)
         ASSERT_TRUE(store.backupEvent(slot));
     }
     auto index = *shell::EventIndex::build(store);
-    const int control = *shell::combineEvents(store, index, {1, 2}, 10, 2, 2, 4);
+    const int control = *shell::combineEvents(store, index, {1, 2}, shell::EventKind::MultiSession, 2, 2, 4);
     auto& first = store.record(1);
     first.linkLines[1] = {1, 1, 2, 2, 1, 2};
     first.linkLines[2] = {2, 1, 2, 1, 1, 2};

@@ -35,7 +35,7 @@ struct MultiSessionReport {
         auto index = shell::EventIndex::build(store);
         if (!index)
             return;
-        auto combined = shell::combineEvents(store, *index, {s1, s2}, 10, 2, 3, 12);
+        auto combined = shell::combineEvents(store, *index, {s1, s2}, shell::EventKind::MultiSession, 2, 3, 12);
         if (!combined || !store.loadNewEvent(*combined))
             return;
         control = *combined;

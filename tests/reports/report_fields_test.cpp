@@ -100,7 +100,7 @@ struct MergedMitchells {
         EXPECT_TRUE(store.backupEvent(1));
         EXPECT_TRUE(store.backupEvent(2));
         auto index = *shell::EventIndex::build(store);
-        const auto c = shell::combineEvents(store, index, {1, 2}, 9, 1, 6, 6);
+        const auto c = shell::combineEvents(store, index, {1, 2}, shell::EventKind::MergedSections, 1, 6, 6);
         EXPECT_TRUE(c);
         control = *c;
         EXPECT_TRUE(store.loadNewEvent(control));

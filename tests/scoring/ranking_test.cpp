@@ -181,7 +181,7 @@ TEST(Totals, TwoSessionsLinkedByALineMovement)
     add(1, 1, {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}});
     add(2, 2, {{1, 1, 3, 420}, {1, 2, 4, 400}, {2, 1, 4, 100}, {2, 2, 3, 100}});
     auto index = *shell::EventIndex::build(store);
-    const int control = *shell::combineEvents(store, index, {1, 2}, 10, 2, 2, 4);
+    const int control = *shell::combineEvents(store, index, {1, 2}, shell::EventKind::MultiSession, 2, 2, 4);
     ASSERT_TRUE(store.loadNewEvent(control));
     auto& first = store.record(1);
     first.linkLines[1] = {1, 1, 2, 2, 1, 2};

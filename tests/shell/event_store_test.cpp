@@ -16,6 +16,9 @@ using test::ScriptedInteraction;
 
 namespace {
 
+constexpr auto kMerged = EventKind::MergedSections;
+constexpr auto kMulti = EventKind::MultiSession;
+
 struct Events {
     test::TempFolder dir;
     EventStore store{dir / "KXEvents.dat"};
@@ -39,7 +42,7 @@ struct Events {
         return *slot;
     }
     EventIndex index() { return *EventIndex::build(store, &ui); }
-    std::optional<int> combine(std::vector<int> selection, int kind, bool yes = true)
+    std::optional<int> combine(std::vector<int> selection, EventKind kind, bool yes = true)
     {
         auto idx = index();
         ui.answers = {yes ? Answer::Yes : Answer::No};
@@ -176,7 +179,7 @@ TEST(CombineEvents, MergedSectionsFollowTheRecordRules)
     Events e;
     const int a = e.add(2, "A", 7, 24);
     const int b = e.add(2, "B", 6, 26);
-    auto slot = e.combine({a, b}, 9);
+    auto slot = e.combine({a, b}, kMerged);
     ASSERT_TRUE(slot);
     EXPECT_EQ(e.ui.informed.back(), "Combined to Multi-Event 3");
     EXPECT_EQ(e.ui.questions.back(), "Combine Events 1 2 ?");
@@ -198,7 +201,7 @@ TEST(CombineEvents, MergedSectionsFollowTheRecordRules)
 
     // A merged event with another expands into its components, each once.
     const int d = e.add(2, "C", 5);
-    auto again = e.combine({*slot, a, d}, 9);
+    auto again = e.combine({*slot, a, d}, kMerged);
     ASSERT_TRUE(again);
     auto c2 = fresh.readRecord(*again);
     EXPECT_EQ(c2->numComponents, 3);
@@ -210,7 +213,7 @@ TEST(CombineEvents, SessionsFollowTheRecordRules)
     Events e;
     const int a1 = e.add(1, "A", 5, 24), b1 = e.add(1, "B", 4, 24);
     const int a2 = e.add(2, "A", 5, 26), b2 = e.add(2, "B", 4, 26);
-    auto slot = e.combine({a1, b1, a2, b2}, 10);
+    auto slot = e.combine({a1, b1, a2, b2}, kMulti);
     ASSERT_TRUE(slot);
     auto c = e.store.readRecord(*slot);
     EXPECT_EQ(c->eventType, 10);
@@ -238,14 +241,14 @@ TEST(CombineEvents, RefusalsAndWarnings)
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> events;  // (session, tables)
-        int kind;
+        EventKind kind;
         const char* message;
     };
     const Case cases[] = {
-        {"sections of two sessions", {{1, 5}, {2, 5}}, 9, "MultiSection Event must have identical Session numbers"},
-        {"sessions 1 and 3", {{1, 5}, {3, 5}}, 10, "Multisession Event must have consecutive Sessions 1,2..."},
-        {"one session", {{1, 5}, {1, 5}}, 10, "Multisession Event must have more than one Session"},
-        {"no tables", {{1, 0}, {1, 0}}, 9, "Error - Number of Tables = 0 "},
+        {"sections of two sessions", {{1, 5}, {2, 5}}, kMerged, "MultiSection Event must have identical Session numbers"},
+        {"sessions 1 and 3", {{1, 5}, {3, 5}}, kMulti, "Multisession Event must have consecutive Sessions 1,2..."},
+        {"one session", {{1, 5}, {1, 5}}, kMulti, "Multisession Event must have more than one Session"},
+        {"no tables", {{1, 0}, {1, 0}}, kMerged, "Error - Number of Tables = 0 "},
     };
     for (const auto& c : cases) {
         Events e;
@@ -260,19 +263,19 @@ TEST(CombineEvents, RefusalsAndWarnings)
 
     Events e;
     const int a = e.add(1, "A", 5), b = e.add(2, "A", 6);
-    ASSERT_TRUE(e.combine({a, b}, 10));
+    ASSERT_TRUE(e.combine({a, b}, kMulti));
     EXPECT_EQ(e.ui.warned.back(), "Warning - Different number of tables in each Session?");
     // Components of a multi-session event cannot join another, and it cannot be combined itself.
     const int c = e.add(1, "B", 5);
-    EXPECT_FALSE(e.combine({a, c}, 9));
+    EXPECT_FALSE(e.combine({a, c}, kMerged));
     EXPECT_EQ(e.ui.errors.back(), "Error - Event 1 already part of Multisession Event 3");
-    EXPECT_FALSE(e.combine({3, c}, 9));
+    EXPECT_FALSE(e.combine({3, c}, kMerged));
     EXPECT_EQ(e.ui.errors.back(), "MultiSession Events may not be combined");
-    EXPECT_FALSE(e.combine({c}, 9));
+    EXPECT_FALSE(e.combine({c}, kMerged));
     EXPECT_EQ(e.ui.errors.back(), "Please select more than one Event Record");
     // Declining the question writes nothing.
     const int d = e.add(1, "C", 5);
-    EXPECT_FALSE(e.combine({c, d}, 9, false));
+    EXPECT_FALSE(e.combine({c, d}, kMerged, false));
     EXPECT_EQ(e.index().inUseCount(), 5);
 }
 
@@ -280,7 +283,7 @@ TEST(EventList, ComponentsProtectAndDeleteRelease)
 {
     Events e;
     const int a = e.add(1, "A", 5), b = e.add(1, "B", 5);
-    auto m = e.combine({a, b}, 9);
+    auto m = e.combine({a, b}, kMerged);
     auto idx = e.index();
     EXPECT_EQ(idx.multiComponent(a), *m);
     ASSERT_TRUE(e.store.deleteEvent(*m));
@@ -333,7 +336,7 @@ TEST(RetrieveEvent, ControlRecordIsCheckedBeforeItIsCorrected)
 {
     Events e;
     const int a = e.add(1, "A", 5), b = e.add(1, "B", 6);
-    auto m = e.combine({a, b}, 9);
+    auto m = e.combine({a, b}, kMerged);
     // A component's table count changed since the merge: corrected on retrieve.
     e.store.record(b).numTables = 8;
     e.store.record(b).numPairs = 16;
@@ -356,7 +359,7 @@ TEST(EventStore, MultiPart)
 {
     Events e;
     const int a = e.add(1, "A", 5), b = e.add(1, "B", 5), c = e.add(1, "C", 5);
-    e.combine({a, b}, 9);
+    e.combine({a, b}, kMerged);
     EXPECT_TRUE(*e.store.multiPart(a));
     EXPECT_FALSE(*e.store.multiPart(c));
 }

@@ -140,7 +140,7 @@ TEST(EventListActions, CreateIsRefusedWhenTheListIsFull)
     ASSERT_TRUE(index);
     EXPECT_FALSE(createNewEvent(*f.store, *index, {}, f.state.terminalLog, f.ui));
     EXPECT_EQ(f.ui.errors.back(), "Error - Event List is Full!");
-    EXPECT_FALSE(combineSelected(*f.store, *index, {1, 2}, 9, f.ui));
+    EXPECT_FALSE(combineSelected(*f.store, *index, {1, 2}, EventKind::MergedSections, f.ui));
     EXPECT_EQ(f.ui.errors.size(), 2u);
 }
 

@@ -22,7 +22,7 @@ struct TwoSessionEvent {
         s1 = add(1, tables);
         s2 = add(2, tables);
         auto index = *shell::EventIndex::build(store);
-        control = *shell::combineEvents(store, index, {s1, s2}, 10, 2, tables, 48);
+        control = *shell::combineEvents(store, index, {s1, s2}, shell::EventKind::MultiSession, 2, tables, 48);
         EXPECT_TRUE(store.loadNewEvent(control));
     }
 
