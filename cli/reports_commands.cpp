@@ -141,7 +141,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
                       : format == "csv" ? reports::PrintTo::CsvFile
                       : format == "pdf" ? reports::PrintTo::PdfFile
                                         : reports::PrintTo::Notepad;
-    request.multiSession = event.eventType == 10;
+    request.multiSession = event.isMultiSession();
     request.sessionIndex = request.multiSession ? a.session : 0;
     request.sessionMovementsSet = event.linesSet != 0;
     request.suitOrder = a.suitOrder;
