@@ -390,7 +390,7 @@ void NamesEntry::showPlayer(NameCell& c, std::int32_t pid)
     const std::string number = clean((*rec)->nboNo);
     // The number becomes the stored entry, unless it is the placeholder several
     // players share.
-    if (!number.empty() && number != "88888888") {
+    if (!number.empty() && number != kSharedMemberNumber) {
         c.stored = number;
         c.text = m_resolver.decodeNumber(number);
     } else {

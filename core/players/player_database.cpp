@@ -196,7 +196,7 @@ Result<DetailsConflict> PlayerDatabase::validDetails(std::string_view firstName,
         if (rec.pid == ownPid)
             return false;
         DetailsCheck found = DetailsCheck::Ok;
-        if (!num.empty() && num != "88888888" && num == foldKey(clean(rec.nboNo)))
+        if (!num.empty() && num != kSharedMemberNumber && num == foldKey(clean(rec.nboNo)))
             found = DetailsCheck::NumberTaken;
         else if (!tg.empty() && tg == foldKey(rec.tag))
             found = DetailsCheck::TagTaken;

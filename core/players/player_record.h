@@ -47,6 +47,9 @@ inline constexpr std::size_t kPlayerRecordSize = 297;
 // Highest PID that may be set by hand; FreeRecord hands out at most one fewer.
 inline constexpr long kMaxPid = 350000;
 inline constexpr long kMaxFreeRecord = 349999;
+// The membership number several players share as a placeholder. It names no one
+// member: it is never stored as a pair's entry, and two players may both hold it.
+inline constexpr std::string_view kSharedMemberNumber = "88888888";
 
 namespace field {
 struct Span {

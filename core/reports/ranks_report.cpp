@@ -199,7 +199,10 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
 
     std::vector<char> prizeCodes;
     if (o.prizes) {
-        scoring::PrizeRanking pr{rk.rankTied, rk.compRanked, rk.equalCompRank, t.category, rk.rankScore};
+        // The prize rules index categories by pair from an unused entry 0, as the ranking does.
+        std::vector<std::string> categories(1);
+        categories.insert(categories.end(), t.category.begin(), t.category.end());
+        scoring::PrizeRanking pr{rk.rankTied, rk.compRanked, rk.equalCompRank, std::move(categories), rk.rankScore};
         auto result = scoring::setPrizes(c.ev.event(), pr);
         if (result.error)
             c.notes.warnings.push_back(result.error->message);

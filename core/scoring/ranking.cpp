@@ -16,20 +16,14 @@ using shell::roundDecimals;
 
 double round2(double v) { return roundDecimals(v, 2); }
 
-template <typename T>
-std::vector<std::vector<T>> square(int n, T value)
-{
-    return std::vector<std::vector<T>>(static_cast<std::size_t>(n) + 1, std::vector<T>(static_cast<std::size_t>(n) + 1, value));
-}
-
 // The totals of one session (or of every section of a single-session event),
 // indexed by session pair number.
 struct SessionTotals {
     int pairs = 0;
-    std::vector<double> total, top, sitOut;
-    std::vector<int> boards, wins, draws;
-    std::vector<std::vector<char>> played;
-    std::vector<std::vector<double>> against;  // [opponent][pair]
+    PairArray<double> total, top, sitOut;
+    PairArray<int> boards, wins, draws;
+    PairTable<char> played;
+    PairTable<double> against;  // [opponent][pair]
     int unassigned = 0;
     std::vector<Totals::CountedLine> artificial;
 };
@@ -40,22 +34,23 @@ struct SectionRef {
     int offset;  // session pairs before this section
 };
 
+int sectionPairs(const shell::EventRecord& r) { return std::clamp<int>(r.numPairs, 0, shell::kMaxPairs); }
+
 // GetTotalMPs for one session.
 SessionTotals sessionTotals(const EventView& view, int session, const std::vector<SectionRef>& sections)
 {
     const Method method = view.method();
     SessionTotals t;
     for (const auto& s : sections)
-        t.pairs += std::clamp<int>(s.record->numPairs, 0, shell::kMaxPairs);
-    const auto n = static_cast<std::size_t>(t.pairs) + 1;
-    t.total.assign(n, 0);
-    t.top.assign(n, 0);
-    t.sitOut.assign(n, 0);
-    t.boards.assign(n, 0);
-    t.wins.assign(n, 0);
-    t.draws.assign(n, 0);
-    t.played = square<char>(t.pairs, 0);
-    t.against = square<double>(t.pairs, 0);
+        t.pairs += sectionPairs(*s.record);
+    t.total.assign(t.pairs, 0);
+    t.top.assign(t.pairs, 0);
+    t.sitOut.assign(t.pairs, 0);
+    t.boards.assign(t.pairs, 0);
+    t.wins.assign(t.pairs, 0);
+    t.draws.assign(t.pairs, 0);
+    t.played = shell::squareTable<char>(t.pairs, 0);
+    t.against = shell::squareTable<double>(t.pairs, 0);
 
     int lastBoard = 0;
     for (const auto& s : sections)
@@ -78,8 +73,8 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
         for (const auto& sec : sections) {
             const auto* lines = board.linesOf(sec.slot);
             const auto& rec = *sec.record;
-            const int secPairs = std::clamp<int>(rec.numPairs, 0, shell::kMaxPairs);
-            std::vector<char> playedBoard(static_cast<std::size_t>(secPairs) + 1, 0);
+            const int secPairs = sectionPairs(rec);
+            PairArray<char> playedBoard(secPairs, 0);
             if (lines) {
                 for (int l = 1; l <= shell::kMaxLines; ++l) {
                     const LineResult& lr = lines->lines[static_cast<std::size_t>(l)];
@@ -94,29 +89,28 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
                     if (!lr.counts)
                         continue;
                     const int tp = sec.offset + tl.nsPair, up = sec.offset + tl.ewPair;
-                    t.played[static_cast<std::size_t>(up)][static_cast<std::size_t>(tp)] = 1;
-                    t.played[static_cast<std::size_t>(tp)][static_cast<std::size_t>(up)] = 1;
+                    t.played[up][tp] = 1;
+                    t.played[tp][up] = 1;
                     if (lr.kind == ScoreKind::Artificial) {
                         artificial.push_back({tp, up, lr.ns, lr.ew, board.top, artificialNS(tl.score),
                                               artificialEW(tl.score), sec.slot, b, l});
                         continue;
                     }
-                    t.total[static_cast<std::size_t>(tp)] += lr.ns;
-                    t.total[static_cast<std::size_t>(up)] += lr.ew;
-                    t.top[static_cast<std::size_t>(tp)] += board.top;
-                    t.top[static_cast<std::size_t>(up)] += board.top;
-                    t.against[static_cast<std::size_t>(up)][static_cast<std::size_t>(tp)] += lr.ns;
-                    t.against[static_cast<std::size_t>(tp)][static_cast<std::size_t>(up)] += lr.ew;
-                    ++t.boards[static_cast<std::size_t>(tp)];
-                    ++t.boards[static_cast<std::size_t>(up)];
+                    t.total[tp] += lr.ns;
+                    t.total[up] += lr.ew;
+                    t.top[tp] += board.top;
+                    t.top[up] += board.top;
+                    t.against[up][tp] += lr.ns;
+                    t.against[tp][up] += lr.ew;
+                    ++t.boards[tp];
+                    ++t.boards[up];
                 }
             }
             if (method == Method::Aggregate) {
                 // A pair that did not play the board gets the datum: NS pairs plus, EW minus.
                 for (int p = 1; p <= secPairs; ++p)
-                    if (!playedBoard[static_cast<std::size_t>(p)] && !rec.pairAbsent(p))
-                        t.sitOut[static_cast<std::size_t>(sec.offset + p)] +=
-                            p <= rec.numTables ? board.datumNS : -board.datumNS;
+                    if (!playedBoard[p] && !rec.pairAbsent(p))
+                        t.sitOut[sec.offset + p] += p <= rec.numTables ? board.datumNS : -board.datumNS;
             }
         }
     }
@@ -124,38 +118,36 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
     // Artificial scores: an average plus never below, an average minus never above,
     // the pair's own standing on the boards it played. The standing is taken once,
     // before any artificial line, so the order of those lines does not matter.
-    std::vector<double> own(static_cast<std::size_t>(t.pairs) + 1, 0);
-    std::vector<char> hasOwn(static_cast<std::size_t>(t.pairs) + 1, 0);
+    PairArray<double> own(t.pairs, 0);
+    PairArray<char> hasOwn(t.pairs, 0);
     for (int p = 1; p <= t.pairs; ++p) {
-        const auto i = static_cast<std::size_t>(p);
-        if (isMatchpoints(method) ? t.top[i] > 0 : t.boards[i] > 0) {
-            hasOwn[i] = 1;
-            own[i] = isMatchpoints(method) ? t.total[i] / t.top[i] : t.total[i] / t.boards[i];
+        if (isMatchpoints(method) ? t.top[p] > 0 : t.boards[p] > 0) {
+            hasOwn[p] = 1;
+            own[p] = isMatchpoints(method) ? t.total[p] / t.top[p] : t.total[p] / t.boards[p];
         }
     }
     auto adjusted = [&](int pair, double value, int percent, int top) {
-        const auto i = static_cast<std::size_t>(pair);
-        if (!hasOwn[i] || (percent <= 59 && percent >= 41))
+        if (!hasOwn[pair] || (percent <= 59 && percent >= 41))
             return value;
         double mine;
         if (isMatchpoints(method))
-            mine = roundAboutPivot(own[i] * top, top / 2.0);
+            mine = roundAboutPivot(own[pair] * top, top / 2.0);
         else if (method == Method::Aggregate)
-            mine = std::round(own[i]);
+            mine = std::round(own[pair]);
         else
-            mine = roundDecimals(own[i], 4);
+            mine = roundDecimals(own[pair], 4);
         return percent > 59 ? std::max(value, mine) : std::min(value, mine);
     };
     for (const auto& a : artificial) {
         const double ns = adjusted(a.t, a.ns, a.aa, a.top);
         const double ew = adjusted(a.u, a.ew, a.bb, a.top);
         t.artificial.push_back({session, a.slot, a.board, a.line, ns, ew});
-        t.top[static_cast<std::size_t>(a.t)] += a.top;
-        t.top[static_cast<std::size_t>(a.u)] += a.top;
-        t.against[static_cast<std::size_t>(a.u)][static_cast<std::size_t>(a.t)] += ns;
-        t.against[static_cast<std::size_t>(a.t)][static_cast<std::size_t>(a.u)] += ew;
-        ++t.boards[static_cast<std::size_t>(a.t)];
-        ++t.boards[static_cast<std::size_t>(a.u)];
+        t.top[a.t] += a.top;
+        t.top[a.u] += a.top;
+        t.against[a.u][a.t] += ns;
+        t.against[a.t][a.u] += ew;
+        ++t.boards[a.t];
+        ++t.boards[a.u];
     }
 
     // IMP methods: wins and draws per opponent, then the match caps.
@@ -163,15 +155,15 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
     for (int k = 1; k <= t.pairs; ++k) {
         double sum = 0;
         for (int l = 1; l <= t.pairs; ++l) {
-            if (!t.played[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)])
+            if (!t.played[l][k])
                 continue;
-            double& v = t.against[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)];
+            double& v = t.against[l][k];
             if (isImpMethod(method)) {
                 const double r = round2(v);
                 if (r > 0)
-                    ++t.wins[static_cast<std::size_t>(k)];
+                    ++t.wins[k];
                 else if (r == 0)
-                    ++t.draws[static_cast<std::size_t>(k)];
+                    ++t.draws[k];
                 if (ev.maxCap != 0 && v > ev.maxCap)
                     v = ev.maxCap;
                 if (ev.minCap != 0 && v < ev.minCap)
@@ -179,7 +171,7 @@ SessionTotals sessionTotals(const EventView& view, int session, const std::vecto
             }
             sum += v;
         }
-        t.total[static_cast<std::size_t>(k)] = round2(sum);
+        t.total[k] = round2(sum);
     }
     return t;
 }
@@ -192,7 +184,7 @@ std::vector<SectionRef> sectionsOf(const EventView& view, int session)
         if (view.multiSession() && c.session != session)
             continue;
         out.push_back({c.record, c.slot, offset});
-        offset += std::clamp<int>(c.record->numPairs, 0, shell::kMaxPairs);
+        offset += sectionPairs(*c.record);
     }
     return out;
 }
@@ -201,38 +193,35 @@ void factorTotals(Totals& t)
 {
     t.maxBoardsPlayed = 0;
     for (int p = 1; p <= t.pairs; ++p)
-        t.maxBoardsPlayed = std::max(t.maxBoardsPlayed, t.boards[static_cast<std::size_t>(p)]);
+        t.maxBoardsPlayed = std::max(t.maxBoardsPlayed, t.boards[p]);
     t.totalRaw = t.total;
     if (t.method == Method::CrossImpsC || t.method == Method::CrossImpsQ || t.method == Method::ButlerF) {
         bool same = true;
         for (int p = 1; p <= t.pairs; ++p) {
-            const int b = t.boards[static_cast<std::size_t>(p)];
+            const int b = t.boards[p];
             if (b > 0 && b != t.maxBoardsPlayed)
                 same = false;
         }
         if (!same)
-            for (int p = 1; p <= t.pairs; ++p) {
-                const auto i = static_cast<std::size_t>(p);
-                if (t.boards[i] > 0)
-                    t.total[i] = round2(t.total[i] * t.maxBoardsPlayed / t.boards[i]);
-            }
+            for (int p = 1; p <= t.pairs; ++p)
+                if (t.boards[p] > 0)
+                    t.total[p] = round2(t.total[p] * t.maxBoardsPlayed / t.boards[p]);
     }
     if (t.method == Method::Aggregate)
         for (int p = 1; p <= t.pairs; ++p)
-            t.total[static_cast<std::size_t>(p)] += t.sitOut[static_cast<std::size_t>(p)];
+            t.total[p] += t.sitOut[p];
 }
 
 void getPercents(Totals& t)
 {
     for (int p = 1; p <= t.pairs; ++p) {
-        const auto i = static_cast<std::size_t>(p);
         if (!isMatchpoints(t.method)) {
-            t.percent[i] = t.total[i] + t.carry[i];
-        } else if (t.top[i] > 0) {
-            t.percent[i] = (t.total[i] + t.carry[i]) / t.top[i] * 100.0;
+            t.percent[p] = t.total[p] + t.carry[p];
+        } else if (t.top[p] > 0) {
+            t.percent[p] = (t.total[p] + t.carry[p]) / t.top[p] * 100.0;
         } else {
-            t.percent[i] = t.total[i] + t.carry[i];
-            t.top[i] = 100;
+            t.percent[p] = t.total[p] + t.carry[p];
+            t.top[p] = 100;
         }
     }
 }
@@ -252,40 +241,39 @@ void setArrays(Totals& t, const EventView& view, const shell::PairMap& map, cons
     const int first = view.multiSession() ? 1 : 0;
     for (int s : sessions)
         for (const auto& sec : sectionsOf(view, s))
-            for (int p = 1; p <= std::clamp<int>(sec.record->numPairs, 0, shell::kMaxPairs); ++p) {
+            for (int p = 1; p <= sectionPairs(*sec.record); ++p) {
                 const int o = overallOf(view, map, s, sec.offset + p);
                 if (o < 1 || o > t.pairs)
                     continue;
                 if (!excludeAdjust && sec.record->adjust[p] != 0) {
-                    t.adjust[static_cast<std::size_t>(o)] += sec.record->adjust[p];
+                    t.adjust[o] += sec.record->adjust[p];
                     t.adjustExists = true;
                 }
             }
     for (const auto& sec : sectionsOf(view, first))
-        for (int p = 1; p <= std::clamp<int>(sec.record->numPairs, 0, shell::kMaxPairs); ++p) {
+        for (int p = 1; p <= sectionPairs(*sec.record); ++p) {
             const int o = sec.offset + p;
             if (o > t.pairs)
                 continue;
-            const auto i = static_cast<std::size_t>(o);
             // A carry-forward below 0 (a deficit brought from an IMP or Butler
             // session, or typed on the properties screen) counts as entered.
             if (sec.record->carry[p] != 0) {
-                t.carry[i] += sec.record->carry[p];
+                t.carry[o] += sec.record->carry[p];
                 t.carryExists = true;
             }
-            t.category[i] = sec.record->category[p].raw();
+            t.category[o] = sec.record->category[p].raw();
         }
     const int missingSession = sessions.size() == 1 ? sessions.front() : first;
     for (const auto& sec : sectionsOf(view, missingSession))
-        for (int p = 1; p <= std::clamp<int>(sec.record->numPairs, 0, shell::kMaxPairs); ++p)
+        for (int p = 1; p <= sectionPairs(*sec.record); ++p)
             if (sec.record->pairAbsent(p)) {
                 const int o = overallOf(view, map, missingSession, sec.offset + p);
                 if (o >= 1 && o <= t.pairs)
-                    t.missing[static_cast<std::size_t>(o)] = true;
+                    t.missing[o] = true;
             }
     if (t.adjustExists)
         for (int p = 1; p <= t.pairs; ++p)
-            t.total[static_cast<std::size_t>(p)] += t.adjust[static_cast<std::size_t>(p)];
+            t.total[p] += t.adjust[p];
 }
 
 } // namespace
@@ -294,7 +282,7 @@ bool Totals::met(int opponent, int pair) const
 {
     if (opponent < 1 || opponent > pairs || pair < 1 || pair > pairs)
         return false;
-    return playedAgainst[static_cast<std::size_t>(opponent)][static_cast<std::size_t>(pair)] != 0;
+    return playedAgainst[opponent][pair] != 0;
 }
 
 const Totals::CountedLine* Totals::artificialLine(int slot, int board, int line) const
@@ -309,7 +297,7 @@ double Totals::against(int opponent, int pair) const
 {
     if (opponent < 1 || opponent > pairs || pair < 1 || pair > pairs)
         return 0;
-    return scoreAgainst[static_cast<std::size_t>(opponent)][static_cast<std::size_t>(pair)];
+    return scoreAgainst[opponent][pair];
 }
 
 Totals getTotals(const EventView& view, const shell::PairMap& map, const TotalsRequest& request)
@@ -327,10 +315,10 @@ Totals getTotals(const EventView& view, const shell::PairMap& map, const TotalsR
     } else {
         sessions.push_back(0);
         for (const auto& sec : sectionsOf(view, 0))
-            t.pairs += std::clamp<int>(sec.record->numPairs, 0, shell::kMaxPairs);
+            t.pairs += sectionPairs(*sec.record);
         t.pairs = std::min(t.pairs, shell::kMaxOverallPairs);
     }
-    const auto n = static_cast<std::size_t>(t.pairs) + 1;
+    const int n = t.pairs;
     t.total.assign(n, 0);
     t.top.assign(n, 0);
     t.percent.assign(n, 0);
@@ -342,10 +330,10 @@ Totals getTotals(const EventView& view, const shell::PairMap& map, const TotalsR
     t.sitOut.assign(n, 0);
     t.category.assign(n, "    ");
     t.missing.assign(n, false);
-    t.playedAgainst = square<char>(t.pairs, 0);
-    t.scoreAgainst = square<double>(t.pairs, 0);
+    t.playedAgainst = shell::squareTable<char>(n, 0);
+    t.scoreAgainst = shell::squareTable<double>(n, 0);
     const int sessionColumns = view.multiSession() ? shell::kMaxSessions : 1;
-    t.sessionScore.assign(n, std::vector<double>(static_cast<std::size_t>(sessionColumns) + 1, 0));
+    t.sessionScore.assign(n, shell::CheckedVector<double>(sessionColumns, 0));
 
     for (int s : sessions) {
         const auto sections = sectionsOf(view, s);
@@ -356,29 +344,28 @@ Totals getTotals(const EventView& view, const shell::PairMap& map, const TotalsR
             const int d = overallOf(view, map, s, j);
             if (d < 1 || d > t.pairs)
                 continue;  // a session pair that no link reaches
-            const auto di = static_cast<std::size_t>(d), ji = static_cast<std::size_t>(j);
-            t.total[di] += st.total[ji];
-            t.top[di] = view.multiSession() ? std::round(t.top[di] + st.top[ji]) : t.top[di] + st.top[ji];
+            t.total[d] += st.total[j];
+            t.top[d] = view.multiSession() ? std::round(t.top[d] + st.top[j]) : t.top[d] + st.top[j];
             if (view.multiSession())
-                t.sessionScore[di][static_cast<std::size_t>(s)] = round2(st.total[ji]);
-            t.boards[di] += st.boards[ji];
-            t.wins[di] += st.wins[ji];
-            t.draws[di] += st.draws[ji];
-            t.sitOut[di] += st.sitOut[ji];
+                t.sessionScore[d][s] = round2(st.total[j]);
+            t.boards[d] += st.boards[j];
+            t.wins[d] += st.wins[j];
+            t.draws[d] += st.draws[j];
+            t.sitOut[d] += st.sitOut[j];
             for (int k = 1; k <= st.pairs; ++k) {
-                if (!st.played[static_cast<std::size_t>(k)][ji])
+                if (!st.played[k][j])
                     continue;
                 const int e = overallOf(view, map, s, k);
                 if (e < 1 || e > t.pairs)
                     continue;
-                t.playedAgainst[static_cast<std::size_t>(e)][di] = 1;
+                t.playedAgainst[e][d] = 1;
                 // The tie-break keeps the last session in which the two met.
-                t.scoreAgainst[static_cast<std::size_t>(e)][di] = st.against[static_cast<std::size_t>(k)][ji];
+                t.scoreAgainst[e][d] = st.against[k][j];
             }
         }
     }
     for (int p = 1; p <= t.pairs; ++p)
-        t.total[static_cast<std::size_t>(p)] = round2(t.total[static_cast<std::size_t>(p)]);
+        t.total[p] = round2(t.total[p]);
     factorTotals(t);
     setArrays(t, view, map, sessions, request.excludeAdjust);
     getPercents(t);
@@ -432,18 +419,18 @@ Ranking getRanks(const Totals& t, int low, int high, const std::function<bool(in
     std::vector<double> sorted;
     for (int j = low; j <= high; ++j) {
         const auto i = static_cast<std::size_t>(j);
-        if (t.missing[i])
+        if (t.missing[j])
             r.rankScore[i] = -32000;
         else if (inField && !inField(j))
             r.rankScore[i] = -30000;
         else
-            r.rankScore[i] = t.percent[i] + (handicap ? handicap(j) : 0.0);
+            r.rankScore[i] = t.percent[j] + (handicap ? handicap(j) : 0.0);
         sorted.push_back(r.rankScore[i]);
     }
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     for (int j = low; j <= high; ++j) {
         const auto i = static_cast<std::size_t>(j);
-        if (t.missing[i])
+        if (t.missing[j])
             continue;
         const double mine = roundDecimals(r.rankScore[i], 4);
         int k = 1;

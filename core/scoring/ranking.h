@@ -3,7 +3,7 @@
 // into a total, a possible score, a percentage and a rank for every pair of the
 // event, for one session or across the sessions of a multi-session event.
 //
-// Every array is indexed by overall pair number 1..pairs (entry 0 unused). Within
+// Every per-pair array is indexed by overall pair number 1..pairs. Within
 // one session the pairs of the components are numbered on in Components order;
 // in a multi-session event the pairs of session 1 are the entrants and later
 // session pairs reach them through the pair map. Nothing here is stored: a
@@ -11,6 +11,7 @@
 
 #include "platform/result.h"
 #include "scoring/event_view.h"
+#include "shell/checked_vector.h"
 #include "shell/pair_map.h"
 
 #include <functional>
@@ -19,25 +20,33 @@
 
 namespace dormica::scoring {
 
+// One value per pair, indexed 1..pairs.
+template <typename T>
+using PairArray = shell::CheckedVector<T>;
+// [pair][pair], both 1..pairs.
+template <typename T>
+using PairTable = shell::CheckedVector<shell::CheckedVector<T>>;
+
 struct Totals {
     int pairs = 0;
     Method method = Method::Pairs;
-    std::vector<double> total;     // PairTotal, 2 places, after factoring, sit-outs and adjustments
-    std::vector<double> totalRaw;  // PairTotalRaw, before factoring
-    std::vector<double> top;       // PairTop
-    std::vector<double> percent;   // PairPercent
-    std::vector<int> boards;       // PairBoards
-    std::vector<int> wins, draws;  // IMP methods
-    std::vector<double> adjust, carry, sitOut;
-    std::vector<std::string> category;
-    std::vector<bool> missing;     // PairStatus 99: not ranked
+    PairArray<double> total;     // PairTotal, 2 places, after factoring, sit-outs and adjustments
+    PairArray<double> totalRaw;  // PairTotalRaw, before factoring
+    PairArray<double> top;       // PairTop
+    PairArray<double> percent;   // PairPercent
+    PairArray<int> boards;       // PairBoards
+    PairArray<int> wins, draws;  // IMP methods
+    PairArray<double> adjust, carry, sitOut;
+    PairArray<std::string> category;
+    PairArray<bool> missing;     // PairStatus 99: not ranked
     bool adjustExists = false, carryExists = false;
     int maxBoardsPlayed = 0;
     // [opponent][pair]: met on at least one board; the pair's total against the opponent.
-    std::vector<std::vector<char>> playedAgainst;
-    std::vector<std::vector<double>> scoreAgainst;
-    // [pair][session]: each session's total, 2 places (multi-session events).
-    std::vector<std::vector<double>> sessionScore;
+    PairTable<char> playedAgainst;
+    PairTable<double> scoreAgainst;
+    // [pair][session 1..48]: each session's total, 2 places (multi-session events;
+    // a single session has the one column).
+    shell::CheckedVector<shell::CheckedVector<double>> sessionScore;
     // Lines with a result but a pair number outside the section: left out.
     int unassignedLines = 0;
     // Artificial lines as the totals counted them: an average plus or minus

@@ -23,7 +23,8 @@ std::vector<int> allComponents(const EventStore& store)
 
 bool validSlot(int c) { return c >= 1 && c <= kMaxEvents; }
 
-int at(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : 0; }
+// An entry of a pair array; 0 (nobody) for a pair outside it.
+int at(const CheckedVector<int>& v, int i) { return v.inRange(i) ? v[i] : 0; }
 
 } // namespace
 
@@ -81,8 +82,8 @@ Result<LineMoves> checkLineMovement(const EventStore& store, int s)
     const auto& rec = control(store);
     const int pairs = std::max<int>(rec.numPairs, 0);
     LineMoves m;
-    m.moveTo.assign(static_cast<std::size_t>(pairs) + 1, 0);
-    m.moveFrom.assign(static_cast<std::size_t>(pairs) + 1, 0);
+    m.moveTo.assign(pairs, 0);
+    m.moveFrom.assign(pairs, 0);
     const int first = firstSecRec(store, s);
     if (first == 0)
         return makeError("Session " + num(s) + " has no sections");
@@ -110,12 +111,12 @@ Result<LineMoves> checkLineMovement(const EventStore& store, int s)
         if (e.fromHigh > fl.size || e.toHigh > tl.size || b > pairs || d > pairs)
             return fault("Pair out of range");
         for (int p = a, q = c; p <= b; ++p, ++q) {
-            if (m.moveTo[static_cast<std::size_t>(p)] != 0)
+            if (m.moveTo[p] != 0)
                 return makeError("Error: Line " + num(f) + " Duplicated From Link for Pair " + num(p));
-            if (m.moveFrom[static_cast<std::size_t>(q)] != 0)
+            if (m.moveFrom[q] != 0)
                 return makeError("Error: Line " + num(f) + " Duplicated To Link for Pair " + num(p));
-            m.moveTo[static_cast<std::size_t>(p)] = q;
-            m.moveFrom[static_cast<std::size_t>(q)] = p;
+            m.moveTo[p] = q;
+            m.moveFrom[q] = p;
         }
     }
     return m;
@@ -184,32 +185,42 @@ std::string pairChoiceLabel(const EventRecord& r, int pair)
     return shown;
 }
 
+namespace {
+
+// An entry of a [session][pair] table; 0 outside it (a map not built, or no such pair).
+int at(const PairMap::Table& table, int session, int pair)
+{
+    return table.inRange(session) ? at(table[session], pair) : 0;
+}
+
+} // namespace
+
 int PairMap::sessionPairOf(int session, int overall) const
 {
     if (session < 1 || session > sessions)
         return 0;
-    return at(sessionPairOfTable[static_cast<std::size_t>(session)], overall);
+    return at(sessionPairOfTable, session, overall);
 }
 
 int PairMap::overallPairOf(int session, int sessionPair) const
 {
     if (session < 1 || session > sessions)
         return 0;
-    return at(overallPairOfTable[static_cast<std::size_t>(session)], sessionPair);
+    return at(overallPairOfTable, session, sessionPair);
 }
 
 int PairMap::sectionOrdinal(int sessionPair, int session) const
 {
     if (session < 1 || session > sessions)
         return 0;
-    return at(sectionOrdinalTable[static_cast<std::size_t>(session)], sessionPair);
+    return at(sectionOrdinalTable, session, sessionPair);
 }
 
 int PairMap::pairInSection(int sessionPair, int session) const
 {
     if (session < 1 || session > sessions)
         return 0;
-    return at(pairInSectionTable[static_cast<std::size_t>(session)], sessionPair);
+    return at(pairInSectionTable, session, sessionPair);
 }
 
 int PairMap::sessionPairNumber(int component, int pair) const
@@ -231,33 +242,32 @@ PairMap buildPairMap(const EventStore& store)
     PairMap map;
     map.sessions = multi ? std::clamp<int>(rec.highSessNo, 1, kMaxSessions) : 1;
     map.numPairs = std::clamp<int>(rec.numPairs, 0, kMaxOverallPairs);
-    const auto width = static_cast<std::size_t>(map.numPairs) + 1;
-    auto table = [&] { return std::vector<std::vector<int>>(static_cast<std::size_t>(map.sessions) + 1, std::vector<int>(width, 0)); };
+    auto table = [&] { return PairMap::Table(map.sessions, CheckedVector<int>(map.numPairs, 0)); };
     map.sessionPairOfTable = table();
     map.overallPairOfTable = table();
     map.sectionOrdinalTable = table();
     map.pairInSectionTable = table();
 
     for (int a = 1; a <= map.numPairs; ++a) {
-        map.overallPairOfTable[1][static_cast<std::size_t>(a)] = a;
-        map.sessionPairOfTable[1][static_cast<std::size_t>(a)] = a;
+        map.overallPairOfTable[1][a] = a;
+        map.sessionPairOfTable[1][a] = a;
     }
     if (multi && linked(store)) {
         for (int s = 1; s < map.sessions; ++s) {
             auto moves = checkLineMovement(store, s);
             if (!moves)
                 break;  // nobody is carried past a step whose movement is faulty
-            auto& next = map.sessionPairOfTable[static_cast<std::size_t>(s) + 1];
-            const auto& cur = map.sessionPairOfTable[static_cast<std::size_t>(s)];
-            auto& nextOverall = map.overallPairOfTable[static_cast<std::size_t>(s) + 1];
-            const auto& curOverall = map.overallPairOfTable[static_cast<std::size_t>(s)];
+            auto& next = map.sessionPairOfTable[s + 1];
+            const auto& cur = map.sessionPairOfTable[s];
+            auto& nextOverall = map.overallPairOfTable[s + 1];
+            const auto& curOverall = map.overallPairOfTable[s];
             for (int j = 1; j <= map.numPairs; ++j) {
-                const int sp = cur[static_cast<std::size_t>(j)];
+                const int sp = cur[j];
                 if (sp > 0)
-                    next[static_cast<std::size_t>(j)] = at(moves->moveTo, sp);
+                    next[j] = at(moves->moveTo, sp);
                 const int from = at(moves->moveFrom, j);
                 if (from > 0)
-                    nextOverall[static_cast<std::size_t>(j)] = at(curOverall, from);
+                    nextOverall[j] = at(curOverall, from);
             }
         }
     }
@@ -270,24 +280,24 @@ PairMap buildPairMap(const EventStore& store)
             ++section;
             auto& numbers = map.sessionPairNumbers[c];
             auto& labels = map.pairLabels[c];
-            numbers.assign(static_cast<std::size_t>(pairs) + 1, 0);
-            labels.assign(static_cast<std::size_t>(pairs) + 1, 0);
+            numbers.assign(pairs, 0);
+            labels.assign(pairs, 0);
             for (int p = 1; p <= pairs; ++p) {
                 ++counter;
-                numbers[static_cast<std::size_t>(p)] = counter;
-                labels[static_cast<std::size_t>(p)] = pairLabelOf(r, p);
-                if (counter < static_cast<int>(width)) {
-                    map.sectionOrdinalTable[static_cast<std::size_t>(s)][static_cast<std::size_t>(counter)] = section;
-                    map.pairInSectionTable[static_cast<std::size_t>(s)][static_cast<std::size_t>(counter)] = p;
+                numbers[p] = counter;
+                labels[p] = pairLabelOf(r, p);
+                if (counter <= map.numPairs) {
+                    map.sectionOrdinalTable[s][counter] = section;
+                    map.pairInSectionTable[s][counter] = p;
                 }
             }
         }
     }
     if (rec.isControl()) {
         auto& own = map.pairLabels[store.current()];
-        own.assign(width, 0);
+        own.assign(map.numPairs, 0);
         for (int i = 1; i <= map.numPairs; ++i)
-            own[static_cast<std::size_t>(i)] = i;
+            own[i] = i;
     }
     return map;
 }
@@ -299,14 +309,14 @@ Result<std::string> saveLineMovement(EventStore& store, int s, const std::vector
     const int first = firstSecRec(store, s);
     if (first == 0)
         return makeError("Session " + num(s) + " has no sections");
-    if (lines.size() > static_cast<std::size_t>(kMaxComponents))
+    if (std::ssize(lines) > kMaxComponents)
         return makeError("Maximum Links reached (" + num(kMaxComponents) + ")");
     auto& rec = store.record(first);
     rec.linesSet = kFalse;
     for (int f = 1; f <= kMaxComponents; ++f) {
         auto& e = rec.linkLines[f];
-        if (f <= static_cast<int>(lines.size())) {
-            const auto& l = lines[static_cast<std::size_t>(f - 1)];
+        if (f <= std::ssize(lines)) {
+            const auto& l = lines[f - 1];
             auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
             e = LinkLine{byte(l.fromLine), byte(l.fromLow), byte(l.fromHigh), byte(l.toLine), byte(l.toLow),
                          byte(l.toHigh)};
@@ -344,30 +354,30 @@ Result<void> carryNames(EventStore& store, const std::function<Result<void>(int 
     // by session pair number.
     using Entry = std::pair<Text<31>, Text<31>>;
     auto entriesOf = [&](int session) {
-        std::vector<Entry> out(1);
+        std::vector<Entry> out;
         for (int c : sessionComponentsOf(store, session)) {
             const auto& r = store.record(c);
             for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, kMaxPairs); ++p)
                 out.emplace_back(r.pairNames.at(p, 1), r.pairNames.at(p, 2));
         }
-        return out;
+        return CheckedVector<Entry>(std::move(out));
     };
-    std::vector<Entry> previous = entriesOf(1);
+    CheckedVector<Entry> previous = entriesOf(1);
     for (int s = 2; s <= rec.highSessNo; ++s) {
         auto moves = checkLineMovement(store, s - 1);
         if (!moves)
             return moves.error();
         // Start from the session's own entries: a pair that no link reaches keeps its names.
-        std::vector<Entry> current = entriesOf(s);
-        for (std::size_t j = 1; j < current.size(); ++j) {
-            const int from = at(moves->moveFrom, static_cast<int>(j));
-            if (from > 0 && from < static_cast<int>(previous.size()))
-                current[j] = previous[static_cast<std::size_t>(from)];
+        CheckedVector<Entry> current = entriesOf(s);
+        for (int j = 1; j <= current.last(); ++j) {
+            const int from = at(moves->moveFrom, j);
+            if (from > 0 && previous.inRange(from))
+                current[j] = previous[from];
         }
-        std::size_t next = 1;
+        int next = 1;
         for (int c : sessionComponentsOf(store, s)) {
             auto& r = store.record(c);
-            for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, kMaxPairs) && next < current.size(); ++p, ++next) {
+            for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, kMaxPairs) && next <= current.last(); ++p, ++next) {
                 r.pairNames.at(p, 1) = current[next].first;
                 r.pairNames.at(p, 2) = current[next].second;
             }

@@ -9,6 +9,7 @@
 // and the entrant it plays as.
 
 #include "platform/result.h"
+#include "shell/checked_vector.h"
 #include "shell/event_store.h"
 #include "shell/user_interaction.h"
 
@@ -37,8 +38,8 @@ bool linked(const EventStore& store);
 std::vector<SessionLine> sessionLines(const EventStore& store, int session);
 
 struct LineMoves {
-    std::vector<int> moveTo;    // [session-s pair] -> session-(s+1) pair, 0 = none
-    std::vector<int> moveFrom;  // [session-(s+1) pair] -> session-s pair, 0 = none
+    CheckedVector<int> moveTo;    // [session-s pair] -> session-(s+1) pair, 0 = none
+    CheckedVector<int> moveFrom;  // [session-(s+1) pair] -> session-s pair, 0 = none
 };
 
 // Checks the saved link lines of step s -> s + 1 and expands them. Pure: no flag
@@ -68,12 +69,14 @@ public:
     int pairLabel(int component, int pair) const;
 
     // Filled by buildPairMap.
-    std::vector<std::vector<int>> sessionPairOfTable;   // [session][overall]
-    std::vector<std::vector<int>> overallPairOfTable;   // [session][session pair]
-    std::vector<std::vector<int>> sectionOrdinalTable;  // [session][session pair]
-    std::vector<std::vector<int>> pairInSectionTable;   // [session][session pair]
-    std::map<int, std::vector<int>> sessionPairNumbers; // component -> [pair]
-    std::map<int, std::vector<int>> pairLabels;         // component -> [pair]
+    // Sessions 1..sessions, pairs 1..numPairs.
+    using Table = CheckedVector<CheckedVector<int>>;
+    Table sessionPairOfTable;                             // [session][overall]
+    Table overallPairOfTable;                             // [session][session pair]
+    Table sectionOrdinalTable;                            // [session][session pair]
+    Table pairInSectionTable;                             // [session][session pair]
+    std::map<int, CheckedVector<int>> sessionPairNumbers; // component -> [pair]
+    std::map<int, CheckedVector<int>> pairLabels;         // component -> [pair]
 };
 
 // The number shown for a pair: pair + EWAdd above NumTables in a Mitchell.

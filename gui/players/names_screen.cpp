@@ -6,6 +6,7 @@
 #include "players/names_grid_moves.h"
 #include "gui/players/update_player_dialog.h"
 #include "platform/http_client.h"
+#include "gui/shell/controls.h"
 #include "gui/shell/option_chooser.h"
 #include "players/player_list.h"
 #include "gui/shell/text_window.h"
@@ -51,13 +52,6 @@ QColor colourOf(players::CellColour c)
     case players::CellColour::White: break;
     }
     return QColor(255, 255, 255);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 constexpr int kNameColumns[] = {1, 2, 4, 5};
@@ -223,14 +217,14 @@ void NamesScreen::build()
     left->addLayout(legend);
 
     auto* commands = new QGridLayout;
-    auto* ok = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* clear = button(this, "cmdClearNames", QStringLiteral("Clear Names"));
-    auto* import = button(this, "cmdImportNames", QStringLiteral("Import Names"));
-    auto* visitors = button(this, "cmdAddVisitors", QStringLiteral("Add Visitors to PlayerDB"));
-    auto* update = button(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
-    auto* print = button(this, "cmdPrintNames", QStringLiteral("Print Names"));
-    auto* database = button(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
+    auto* ok = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancel = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* clear = namedButton(this, "cmdClearNames", QStringLiteral("Clear Names"));
+    auto* import = namedButton(this, "cmdImportNames", QStringLiteral("Import Names"));
+    auto* visitors = namedButton(this, "cmdAddVisitors", QStringLiteral("Add Visitors to PlayerDB"));
+    auto* update = namedButton(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
+    auto* print = namedButton(this, "cmdPrintNames", QStringLiteral("Print Names"));
+    auto* database = namedButton(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
     // The database screen comes with the database maintenance screens.
     database->setEnabled(false);
     database->setToolTip(QStringLiteral("Not available yet"));
@@ -255,7 +249,7 @@ void NamesScreen::build()
     m_players->setHeaderLabels({"Forename", "Surname", qs(m_resolver.organisationCode()) + "No"});
     m_players->setSortingEnabled(true);
     right->addWidget(m_players, 1);
-    m_partner = button(this, "cmdPartner", QStringLiteral("   Partner (click to set)"));
+    m_partner = namedButton(this, "cmdPartner", QStringLiteral("   Partner (click to set)"));
     right->addWidget(m_partner);
     m_details = new QTableWidget(8, 2, this);
     m_details->setObjectName(QStringLiteral("grdDetails"));

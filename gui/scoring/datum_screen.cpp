@@ -25,14 +25,6 @@ namespace {
 
 constexpr const char* kForm = "frmDatum";
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 DatumScreen::DatumScreen(Navigator& navigator, QWidget* parent)
@@ -65,11 +57,11 @@ DatumScreen::DatumScreen(Navigator& navigator, QWidget* parent)
     // The right-button menu, and the usual keys.
     addClipboardMenu(m_grid, clipboardCommands());
 
-    auto* negateButton = button(this, "cmdNegate", QStringLiteral("Set EW Datums to Negative NS Datums"));
-    auto* clearButton = button(this, "cmdClearGrid", QStringLiteral("Clear Displayed Grid Entries"));
-    auto* printButton = button(this, "cmdPrint", QStringLiteral("Print"));
-    auto* okButton = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancelButton = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* negateButton = namedButton(this, "cmdNegate", QStringLiteral("Set EW Datums to Negative NS Datums"));
+    auto* clearButton = namedButton(this, "cmdClearGrid", QStringLiteral("Clear Displayed Grid Entries"));
+    auto* printButton = namedButton(this, "cmdPrint", QStringLiteral("Print"));
+    auto* okButton = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancelButton = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
 
     auto* side = new QVBoxLayout;
     side->addWidget(m_session);

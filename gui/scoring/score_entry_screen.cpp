@@ -4,6 +4,7 @@
 #include "gui/scoring/traveller_model.h"
 #include "gui/shell/text_window.h"
 
+#include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
 
@@ -36,15 +37,6 @@ namespace {
 constexpr const char* kForm = "frmScores";
 constexpr int ColNS = TravellerModel::NS, ColEW = TravellerModel::EW, ColContract = TravellerModel::Contract,
               ColLead = TravellerModel::Lead, ColLine = TravellerModel::Line;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
 
 QCheckBox* tick(QWidget* parent, const char* name, const QString& caption, bool on)
 {
@@ -168,11 +160,14 @@ void ScoreEntryScreen::build()
         m_splitSide[static_cast<std::size_t>(i)] = side;
     }
 
-    auto* clear = button(this, "cmdClear", QStringLiteral("Clear Scores"));
-    auto* printBoard = button(this, "cmdPrintBoard", QStringLiteral("Print Board"));
-    auto* printRanks = button(this, "cmdPrintRanks", QStringLiteral("Print Ranks"));
-    auto* help = button(this, "cmdHelp", QStringLiteral("Score Entry Help"));
-    auto* back = button(this, "cmdReturn", QStringLiteral("Return"));
+    auto* clear = namedButton(this, "cmdClear", QStringLiteral("Clear Scores"));
+    auto* printBoard = namedButton(this, "cmdPrintBoard", QStringLiteral("Print Board"));
+    auto* printRanks = namedButton(this, "cmdPrintRanks", QStringLiteral("Print Ranks"));
+    auto* help = namedButton(this, "cmdHelp", QStringLiteral("Score Entry Help"));
+    auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
+    // A click leaves the focus in the grid, where the scores are typed.
+    for (auto* b : {clear, printBoard, printRanks, help, back})
+        b->setFocusPolicy(Qt::TabFocus);
 
     // Layout: lists on the left, the traveller in the middle, options and the
     // weighted box on the right, buttons below.

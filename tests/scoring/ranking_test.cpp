@@ -46,11 +46,10 @@ Totals synthetic(std::vector<double> percents)
 {
     Totals t;
     t.pairs = static_cast<int>(percents.size());
-    percents.insert(percents.begin(), 0);
-    t.percent = percents;
-    t.missing.assign(percents.size(), false);
-    t.playedAgainst.assign(percents.size(), std::vector<char>(percents.size(), 0));
-    t.scoreAgainst.assign(percents.size(), std::vector<double>(percents.size(), 0));
+    t.percent = PairArray<double>(percents);
+    t.missing.assign(t.pairs, false);
+    t.playedAgainst = shell::squareTable<char>(t.pairs, 0);
+    t.scoreAgainst = shell::squareTable<double>(t.pairs, 0);
     return t;
 }
 

@@ -1,3 +1,4 @@
+#include "shell/checked_vector.h"
 #include "shell/event_record.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,27 @@ TEST(EventRecord, CheckedAccessRefusesOutOfRange)
     EXPECT_THROW(r.movement.at(1, 1, 4), RangeError);
     EXPECT_THROW(r.pairNames.at(61, 1), RangeError);
     EXPECT_THROW(r.pairNames.at(1, 3), RangeError);
+}
+
+TEST(CheckedVector, GrowsAndRefusesIndexesOutsideFirstToLast)
+{
+    CheckedVector<int> v;
+    EXPECT_THROW(v[1], RangeError);
+    v.assign(3, 7);
+    EXPECT_EQ(v.last(), 3);
+    v[3] = 9;
+    EXPECT_EQ(v[1], 7);
+    EXPECT_EQ(v[3], 9);
+    EXPECT_THROW(v[0], RangeError);  // no unused entry 0
+    EXPECT_THROW(v[4], RangeError);
+    v.assign(-1);
+    EXPECT_TRUE(v.empty());
+
+    CheckedVector<bool, 0> flags(2, false);
+    flags[1] = true;
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(flags[1]);
+    EXPECT_THROW(flags[2], RangeError);
 }
 
 TEST(EventRecord, ValidateRefusesDamagedRecords)
