@@ -166,7 +166,7 @@ Result<bool> chooseMovement(shell::EventStore& store, int slot, const WorkingMov
                             shell::UserInteraction& ui)
 {
     if (slot < 1 || slot > shell::kMaxEvents)
-        return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", shell::kErrBadRecordNumber);
+        return makeError("Event slot " + std::to_string(slot) + " is outside 1..400", shell::ErrorNumber::BadRecordNumber);
     // The questions come first, on a copy: a declined choice saves nothing.
     shell::EventRecord after = store.record(slot);
     if (!confirmAndStore(after, work, options, choice, missingText, ui))

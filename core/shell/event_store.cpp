@@ -153,13 +153,13 @@ Result<void> EventStore::commit(int slot, const Change& change)
         if (change)
             done = change(m_records[static_cast<std::size_t>(slot)]);
     } catch (const RangeError& e) {
-        done = makeError(e.what(), kErrSubscriptOutOfRange);
+        done = makeError(e.what(), ErrorNumber::SubscriptOutOfRange);
     }
     if (done) {
         done = backupEvent(slot);
         // A failed save always carries an error number; a refusal never does.
         if (!done && done.error().code == 0)
-            done = makeError(done.error().message, kErrPathFileAccess);
+            done = makeError(done.error().message, ErrorNumber::PathFileAccess);
     }
     if (!done) {
         putBack(before);

@@ -97,7 +97,7 @@ TEST(EventStore, CommitSavesTheChangeOrPutsTheRecordBack)
     };
     const Case cases[] = {
         {"refused", 0, [](EventRecord&) -> Result<void> { return makeError("Please set a Session Number"); }},
-        {"out of range", kErrSubscriptOutOfRange,
+        {"out of range", numberOf(ErrorNumber::SubscriptOutOfRange),
          [](EventRecord& r) -> Result<void> {
              r.pairNames.at(3, 1).set("Half Done");
              (void)r.pairNames.at(kMaxPairs + 1, 1);
