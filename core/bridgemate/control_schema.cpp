@@ -1,5 +1,6 @@
 #include "bridgemate/control_schema.h"
 
+#include "platform/settings_store.h"
 #include "shell/cp1252.h"
 
 #include <cctype>
@@ -91,15 +92,7 @@ std::vector<TableDef> buildTables()
     return t;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return platform::foldKey(a) == platform::foldKey(b); }
 
 // Schema names are fixed above and never hold "]".
 std::string br(std::string_view name) { return "[" + std::string(name) + "]"; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -501,7 +502,7 @@ Result<ExportSource> sessionSource(shell::EventStore& store, int session)
 }
 
 Result<CreateOutcome> createSessionDatabase(shell::EventStore& store, int session, const fs::path& folder,
-                                            const ExportEnvironment& env)
+                                            const ExportEnvironment& env, const fs::path& file)
 {
     env.log("Create Database");
     struct Restore {
@@ -517,9 +518,10 @@ Result<CreateOutcome> createSessionDatabase(shell::EventStore& store, int sessio
     if (!name)
         return name.error();
     CreateOutcome out;
-    out.path = folder / *name;
+    out.path = file.empty() ? folder / *name : file;
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (out.path.has_parent_path())
+        fs::create_directories(out.path.parent_path(), ec);
 
     if (fs::exists(out.path, ec)) {
         // Whatever the scorer answers, a file that is not a control database is never touched.
@@ -556,9 +558,12 @@ Result<CreateOutcome> createSessionDatabase(shell::EventStore& store, int sessio
         }
         out.backup = env.backupsFolder / (out.path.stem().string() + timeStamp() + ".bws");
         fs::create_directories(env.backupsFolder, ec);
-        if (auto r = old->backupTo(out.backup); !r) {
-            env.log(r.error().message);
-            return r.error();
+        // Under the exclusive lock nobody writes, and with a rollback journal the
+        // file itself is the whole database: a plain copy is a consistent one.
+        fs::copy_file(out.path, out.backup, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            env.log("Cannot copy " + out.path.string() + " to " + out.backup.string());
+            return makeError("Cannot copy " + out.path.string() + " to " + out.backup.string(), platform::kErrDbIo);
         }
         old->rollback();
         old->close();

@@ -93,8 +93,9 @@ struct CreateOutcome {
 // session (1..48). Refuses to replace a file while the control software runs or
 // while another program holds it; a file that is not a control database is
 // refused and left as it is.
+// `file`, when given, replaces the folder and name the database would get.
 Result<CreateOutcome> createSessionDatabase(shell::EventStore& store, int session, const std::filesystem::path& folder,
-                                            const ExportEnvironment& env);
+                                            const ExportEnvironment& env, const std::filesystem::path& file = {});
 
 // "Update Movement": rewrites the movement from round `fromRound` of an existing
 // database (only while the control software runs, after the scorer confirms),

@@ -1,6 +1,8 @@
 #include "bridgemate/terminal_options.h"
 
 #include "bridgemate/control_schema.h"
+#include "bridgemate/session_export.h"
+#include "shell/activity_log.h"
 #include "shell/user_interaction.h"
 
 #include <random>
@@ -372,6 +374,54 @@ Result<void> writeSettingsTable(platform::ControlDatabase& db, platform::Setting
     if (!r)
         ui.error(shell::errorText(r.error().code, r.error().message, "BMSetSettingsTable", "modBridgemate", false));
     return r;
+}
+
+bool acceptOptions(OptionValues& values, const OptionsContext& context, platform::SettingsStore& settings,
+                   const std::string& pin, shell::UserInteraction& ui)
+{
+    auto log = [&](std::string_view text) {
+        if (!context.logFile.empty())
+            (void)shell::appendActivityLog(context.logFile, text);
+    };
+    if (context.combinedSession && context.session != 1 && values["MemberNumbers"] == "1" &&
+        values["BM2NumberEntryEachRound"] != "1") {
+        values["MemberNumbers"] = "0";
+        if (ui.ask(shell::Question{"Warning - Member Number has been unset. It is not needed for Multissesion 2 or later!",
+                                   "", false, shell::Answer::Cancel, shell::Icon::Warning}) == shell::Answer::Cancel)
+            return false;
+    }
+    saveOptions(settings, values);
+    std::unique_ptr<platform::ControlDatabase> db;
+    if (!context.database.empty()) {
+        auto opened = openControlDatabase(context.database, platform::DbOpenMode::ReadWrite);
+        if (!opened) {
+            ui.error(shell::errorText(opened.error().code, opened.error().message, "SaveBSSettings", "frmBMOptions", true));
+        } else {
+            db = std::move(*opened);
+            (void)writeSettingsTable(*db, settings, pin, ui);
+        }
+    }
+    settings.write("RFCM", "Settings", "OverrideDBSettings", "No");
+    if (context.controlRunning) {
+        if (context.database.empty()) {
+            ui.inform("BCS running but no Database exists?");
+            return false;
+        }
+        if (!ui.confirm("BCS Running - Confirm you wish to update BCS Settings?\n\n(If so, wait for BCS screen "
+                        "\"REPORT\" before any further action)?",
+                        shell::Answer::No, shell::Icon::Warning))
+            return false;
+        log("Update Settings");
+        if (db) {
+            if (auto r = sendTablesCode(*db, kReloadSettings); !r) {
+                ui.error(shell::errorText(r.error().code, r.error().message, "BMUpdateSettingsTable", "modBridgemate",
+                                          false));
+                tidyDatabases();
+            }
+        }
+    }
+    saveLateOptions(settings, values);
+    return true;
 }
 
 } // namespace dormica::bridgemate

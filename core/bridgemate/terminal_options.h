@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "shell/user_interaction.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,5 +89,20 @@ Result<std::vector<std::pair<std::string, platform::DbValue>>> settingsRow(const
 // cannot be written is reported and the club's settings are kept.
 Result<void> writeSettingsTable(platform::ControlDatabase& db, platform::SettingsStore& settings, const std::string& pin,
                                 shell::UserInteraction& ui);
+
+// What OK on the options screen needs to know of the Bridgemate screen.
+struct OptionsContext {
+    bool combinedSession = false;  // a multi-session event
+    int session = 0;               // the session chosen on the Bridgemate screen
+    bool controlRunning = false;
+    std::filesystem::path database;  // the scoring database; empty = none set
+    std::filesystem::path logFile;
+};
+
+// OK: the multi-session member-number rule, SaveBSSettings (with the Settings row
+// when a database is set), the reload code when the control software runs, then
+// BM2BMPro and BMLetters. False when the screen stays open.
+bool acceptOptions(OptionValues& values, const OptionsContext& context, platform::SettingsStore& settings,
+                   const std::string& pin, shell::UserInteraction& ui);
 
 } // namespace dormica::bridgemate

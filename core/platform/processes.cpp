@@ -1,5 +1,7 @@
 #include "platform/processes.h"
 
+#include "platform/settings_store.h"
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -15,15 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return foldKey(a) == foldKey(b); }
 
 std::string baseName(std::string_view path)
 {

@@ -5,6 +5,7 @@
 // journal leaves a single file that can be copied, backed up and replaced.
 
 #include "platform/control_database.h"
+#include "platform/settings_store.h"
 
 #include <sqlite3.h>
 
@@ -59,13 +60,7 @@ int DbRow::column(std::string_view name) const
     if (!m_names)
         return -1;
     for (std::size_t i = 0; i < m_names->size(); ++i) {
-        const auto& n = (*m_names)[i];
-        if (n.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t j = 0; j < n.size() && same; ++j)
-            same = std::tolower(static_cast<unsigned char>(n[j])) == std::tolower(static_cast<unsigned char>(name[j]));
-        if (same)
+        if (foldKey((*m_names)[i]) == foldKey(name))
             return static_cast<int>(i);
     }
     return -1;
