@@ -64,6 +64,7 @@ static void BM_ExportSeventyTwoSections(benchmark::State& state)
     for (auto _ : state) {
         const fs::path file = dir / ("e" + std::to_string(++n) + ".bws");
         auto db = bridgemate::createControlDatabase(file);
+        (void)(*db)->setBulkLoad(true);  // as "Create Database" builds the file under a temporary name
         auto r = bridgemate::addNewRecords(**db, src, env, false, 0);
         if (!r)
             state.SkipWithError(r.error().message.c_str());

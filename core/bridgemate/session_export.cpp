@@ -54,6 +54,7 @@ public:
     Result<void> beginExclusive() override { return m_inner->beginExclusive(); }
     Result<void> commit() override { return m_inner->commit(); }
     void rollback() override { m_inner->rollback(); }
+    Result<void> setBulkLoad(bool on) override { return m_inner->setBulkLoad(on); }
     Result<void> backupTo(const fs::path& target) override { return m_inner->backupTo(target); }
     void close() override { m_inner->close(); }
 
@@ -578,6 +579,8 @@ Result<CreateOutcome> createSessionDatabase(shell::EventStore& store, int sessio
             return db.error();
         }
         env.log("Created New Database");
+        // Nobody sees the file before the rename: it is synced once, when closed.
+        (void)(*db)->setBulkLoad(true);
         if (auto r = addNewRecords(**db, *src, env, false, 0); !r) {
             (*db)->close();
             fs::remove(temp, ec);

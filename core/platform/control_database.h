@@ -85,6 +85,10 @@ public:
     virtual Result<void> commit() = 0;
     virtual void rollback() = 0;
 
+    // For a file no other program sees yet (a database built under a temporary
+    // name): transactions are not synced one by one; close() syncs the whole file.
+    virtual Result<void> setBulkLoad(bool on) = 0;
+
     // A consistent copy of the whole database at `target` (replaced if present).
     virtual Result<void> backupTo(const std::filesystem::path& target) = 0;
 

@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
+#include <unordered_map>
 #include <system_error>
 
 namespace dormica::platform {
@@ -160,6 +163,14 @@ public:
         return found;
     }
 
+    Result<void> setBulkLoad(bool on) override
+    {
+        auto r = run(on ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL", {}, nullptr);
+        if (r)
+            m_bulk = on || m_bulk;
+        return r;
+    }
+
     Result<void> begin() override { return run("BEGIN IMMEDIATE", {}, nullptr); }
     Result<void> beginExclusive() override { return run("BEGIN EXCLUSIVE", {}, nullptr); }
     Result<void> commit() override { return run("COMMIT", {}, nullptr); }
@@ -203,8 +214,19 @@ public:
     {
         if (m_db) {
             rollback();
+            for (auto& [sql, st] : m_statements)
+                sqlite3_finalize(st);
+            m_statements.clear();
             sqlite3_close_v2(m_db);
             m_db = nullptr;
+            if (m_bulk) {
+                const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::fsync(fd);
+                    ::close(fd);
+                }
+                m_bulk = false;
+            }
         }
     }
 
@@ -220,14 +242,35 @@ private:
     {
         if (!m_db)
             return makeError("Database is closed", kErrDbGeneral);
+        // The table writers run one statement thousands of times: each distinct
+        // statement is prepared once and kept until the database is closed.
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
-        if (rc != SQLITE_OK)
-            return lastError(rc);
-        struct Finalize {
+        int rc = SQLITE_OK;
+        const std::string key(sql);
+        const auto cached = m_statements.find(key);
+        if (cached != m_statements.end()) {
+            st = cached->second;
+        } else {
+            rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+            if (rc != SQLITE_OK)
+                return lastError(rc);
+            if (m_statements.size() < kMaxCachedStatements)
+                m_statements.emplace(key, st);
+        }
+        const bool keep = m_statements.count(key) != 0;
+        struct Release {
             sqlite3_stmt* s;
-            ~Finalize() { sqlite3_finalize(s); }
-        } fin{st};
+            bool keep;
+            ~Release()
+            {
+                if (keep) {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                } else {
+                    sqlite3_finalize(s);
+                }
+            }
+        } release{st, keep};
         for (std::size_t i = 0; i < params.size(); ++i) {
             const int k = static_cast<int>(i) + 1;
             const auto& v = params[i];
@@ -287,8 +330,12 @@ private:
         }
     }
 
+    static constexpr std::size_t kMaxCachedStatements = 64;
+
     sqlite3* m_db;
     fs::path m_path;
+    bool m_bulk = false;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };
 
 Result<std::unique_ptr<ControlDatabase>> openWith(const fs::path& file, int flags)
