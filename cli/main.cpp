@@ -4,6 +4,7 @@
 #include "cli_context.h"
 #include "terminal_interaction.h"
 
+#include "bridgemate/session_export.h"
 #include "platform/ini_settings_store.h"
 #include "shell/shell_state.h"
 #include "version.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
         std::cout << app.help();
         return 0;
     }
+    bridgemate::tidyDatabases();
     return options.exitCode;
 }

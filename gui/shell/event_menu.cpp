@@ -68,8 +68,8 @@ EventMenu::EventMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navig
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showReports(); });
         else if (QLatin1String(e.name) == QLatin1String("cmdMultiSessionLinks"))
             connect(b, &QPushButton::clicked, this, [this] { m_nav.showLinks(); });
-        else
-            waitsFor(b, QStringLiteral("the table-terminal screens"));
+        else if (QLatin1String(e.name) == QLatin1String("cmdBridgemate"))
+            connect(b, &QPushButton::clicked, this, [this] { m_nav.showTerminals(); });
     }
     auto* exit = new QPushButton(QStringLiteral("Exit Event"), this);
     exit->setObjectName(QStringLiteral("cmdExitEvent"));

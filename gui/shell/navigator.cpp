@@ -1,4 +1,5 @@
 #include "gui/shell/navigator.h"
+#include "gui/bridgemate/terminals_screen.h"
 
 #include "gui/shell/event_details_screen.h"
 #include "gui/shell/event_list_screen.h"
@@ -18,6 +19,7 @@
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
 
+#include "bridgemate/session_export.h"
 #include "platform/files.h"
 #include "shell/backup.h"
 #include "shell/helpers.h"
@@ -178,6 +180,15 @@ void Navigator::showProperties()
     switchTo(new PropertiesScreen(*this));
 }
 
+void Navigator::showTerminals()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().kind() == shell::EventKind::New) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new TerminalsScreen(*this));
+}
+
 void Navigator::showLinks()
 {
     if (m_store.current() == 0 || !m_store.currentRecord().isMultiSession()) {
@@ -226,6 +237,7 @@ void Navigator::finish()
         old->closeByProgram();
         old->deleteLater();
     }
+    bridgemate::tidyDatabases();
     emit finished();
 }
 

@@ -64,6 +64,8 @@ public:
     void showMovementScreen();
     void showProperties();
     void showLinks();
+    // The table-terminal screen for an event with a movement.
+    void showTerminals();
     // The Reports screen ("Print Menu") for an event with a movement.
     void showReports();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the

@@ -17,8 +17,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("enabled");
         const QStringList always{"cmdEventDetails", "cmdExitEvent"};
-        // The table-terminal button waits, disabled, until its screens are built.
-        const QStringList played{"cmdPlayerNames", "cmdEnterScores", "cmdProperties", "cmdReports"};
+        const QStringList played{"cmdPlayerNames", "cmdEnterScores", "cmdBridgemate", "cmdProperties", "cmdReports"};
         QTest::newRow("no movement yet") << 99 << (always + QStringList{"cmdSelectMovement"});
         QTest::newRow("Mitchell") << 1 << (always + played + QStringList{"cmdSelectMovement"});
         QTest::newRow("merged sections") << 9 << (always + played);
@@ -49,8 +48,9 @@ private slots:
         f.addEvent(1, "Monday Pairs", "06/01/2025");
         QVERIFY(f.nav->store().loadNewEvent(1));
         f.nav->showEventMenu();
-        QVERIFY(!f.click("cmdBridgemate"));
-        QCOMPARE(f.find<QPushButton>("cmdBridgemate")->toolTip(), QStringLiteral("Waits for the table-terminal screens"));
+        QVERIFY(f.click("cmdBridgemate"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmBridgemate"));
+        QVERIFY(f.click("cmdReturn"));
         QVERIFY(f.click("cmdReports"));
         QCOMPARE(f.screenName(), QStringLiteral("frmReports"));
         QVERIFY(f.click("cmdReturn"));

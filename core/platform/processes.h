@@ -1,0 +1,22 @@
+#pragma once
+// Other programs: whether one runs, and starting one.
+
+#include "platform/result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dormica::platform {
+
+// True when a running process's executable has exactly this base name, letters
+// compared without regard to case. Looks at every process under /proc: the link
+// to its executable, else the first word of its command line.
+bool processRunning(std::string_view executableBaseName);
+
+// Starts `program` with `arguments` (no shell: each argument reaches the program
+// as given) and returns its process id without waiting for it.
+Result<int> startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+} // namespace dormica::platform
