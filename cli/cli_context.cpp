@@ -72,6 +72,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerPlayersCommands(app, options);
     registerHandsCommands(app, options);
     registerReportsCommands(app, options);
+    registerMasterpointsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -57,5 +57,6 @@ void registerScoringCommands(CLI::App& app, GlobalOptions& options);
 void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 void registerReportsCommands(CLI::App& app, GlobalOptions& options);
+void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
