@@ -368,6 +368,17 @@ TEST(MPAwards, OtherOrganisations)
     EXPECT_FLOAT_EQ(a.green[3], 2);
     EXPECT_FLOAT_EQ(a.green[4], 0);
 
+    // Australia, grade "0F" (base 0.75), 10 tables: c = 0.04 x 0.75 x 10 = 0.3,
+    // then 0.7c and c / (i - 1); a two-winner Mitchell pays half the places.
+    const std::vector<int> noTies(22, 1);
+    const auto au = abfAwards(10, false, "0F", 20, noTies);
+    EXPECT_DOUBLE_EQ(au.green[1], 0.3);
+    EXPECT_DOUBLE_EQ(au.green[2], 0.21);
+    EXPECT_DOUBLE_EQ(au.green[3], 0.15);
+    EXPECT_DOUBLE_EQ(au.green[10], 0.03);
+    EXPECT_DOUBLE_EQ(au.green[11], 0);
+    EXPECT_DOUBLE_EQ(abfAwards(10, true, "0F", 20, noTies).green[6], 0);
+
     // Switzerland, 24 players: three tied for 4th share the last award, and each
     // of them receives it.
     Fixture ch(6, falling(12));
