@@ -166,6 +166,15 @@ public:
     }
 
 private:
+    // Each message is shown once a call, however many ranking runs meet it.
+    void warn(const std::string& text)
+    {
+        if (std::find(m_shown.begin(), m_shown.end(), text) != m_shown.end())
+            return;
+        m_shown.push_back(text);
+        m_ui.warn(text);
+    }
+
     bool isOtherOrganisation() const
     {
         return m_country == "Australia" || m_country == "Ireland" || m_country == "Cyprus" ||
@@ -216,7 +225,7 @@ private:
         }
         const int needed = m_country == "Scotland" ? 20 : 12;
         if (fewest < needed) {
-            m_ui.warn("Competitors must play at least " + std::string(" ") + std::to_string(needed) +
+            warn("Competitors must play at least " + std::string(" ") + std::to_string(needed) +
                       " boards for Masterpoints");
             return std::nullopt;
         }
@@ -226,17 +235,17 @@ private:
             f.boards = most;
             // 70 per cent of the boards in play, worked in whole tenths.
             if (10 * most < 7 * m_facts.boardsInPlay) {
-                m_ui.warn("Competitors must play 70% of boards in play for Masterpoints");
+                warn("Competitors must play 70% of boards in play for Masterpoints");
                 return std::nullopt;
             }
         }
         if (m_twoWinner) {
             if (f.tables + (m_country == "Scotland" ? 1 : 0) < 5) {
-                m_ui.warn("Two-Winner pairs must have 5 complete tables for Masterpoints");
+                warn("Two-Winner pairs must have 5 complete tables for Masterpoints");
                 return std::nullopt;
             }
         } else if (f.tables < 3) {
-            m_ui.warn("Single-Winner pairs must have 3 complete tables for Masterpoints");
+            warn("Single-Winner pairs must have 3 complete tables for Masterpoints");
             return std::nullopt;
         }
         return f;
@@ -276,7 +285,7 @@ private:
         // no scale of places here.
         static const std::vector<std::string> noPlaces = {"I1", "I2", "I3", "NA", "NB", "NC", "ND", "CG", "CN"};
         if (!u0 || std::find(noPlaces.begin(), noPlaces.end(), m_code) != noPlaces.end()) {
-            m_ui.warn("Warning - No Masterpoint Scale specified");
+            warn("Warning - No Masterpoint Scale specified");
             return false;
         }
         const auto ranking = rank();
@@ -298,7 +307,7 @@ private:
             if (m_code == "SP") {
                 const auto sp = setAwardsSP(greenBy, m_event.spScale, f);
                 if (!sp.error.empty()) {
-                    m_ui.warn(sp.error);
+                    warn(sp.error);
                     return false;
                 }
                 adjustForTies(greenBy, sp.places, at(greenBy, sp.places), m_event.spScaleFlag != 0 ? 0.25 : 0.001,
@@ -310,7 +319,7 @@ private:
                 const auto lr = setAwardsLocal(localBy, f, m_event.topLocal, m_event.lowestLocal,
                                                std::min<int>(m_event.numberOfAwards, m_size));
                 if (!lr.error.empty() || m_event.numberOfAwards > m_size) {
-                    m_ui.warn(kNumPlacesTooLarge);
+                    warn(kNumPlacesTooLarge);
                     return false;
                 }
                 adjustForTies(localBy, lr.places, m_event.lowestLocal, 1, ties);
@@ -352,7 +361,7 @@ private:
     {
         const auto& e = m_event;
         if (e.gpPercentA < 1) {
-            m_ui.warn("Warning: No GP Rank Awards set for ZRA scale");
+            warn("Warning: No GP Rank Awards set for ZRA scale");
             return false;
         }
         int percent = e.gpPercentA;
@@ -516,7 +525,7 @@ private:
             lists = sabfAwards(twoMitchell ? (field.tables + 1) / 2 : field.tables, m_size, ties);
         }
         if (!lists.any) {
-            m_ui.warn("Warning - No Masterpoint Scale specified");
+            warn("Warning - No Masterpoint Scale specified");
             return;
         }
         for (int p = m_first; p <= m_last; ++p) {
@@ -541,6 +550,7 @@ private:
     bool m_twoWinner;
     int m_size = 1;
     Awards m_awards;
+    std::vector<std::string> m_shown;
 };
 
 } // namespace

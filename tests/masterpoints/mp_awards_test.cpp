@@ -325,8 +325,13 @@ TEST(MPAwards, GpScaleWithoutPercentGivesNoGreen)
     f.event->mpScale.set("ZG");
     f.event->gpTopA = 3;
     f.event->gpLowestA = 0.5F;
+    // Stratified: the A and B runs both meet the missing percent; it is said once.
+    f.event->stratified = shell::kTrue;
+    for (std::size_t p = 7; p <= 12; ++p)
+        f.facts.strat[p] = 'B';
     auto a = f.award();
     EXPECT_EQ(f.ui.warned, std::vector<std::string>{"Warning: No GP Rank Awards set for ZRA scale"});
+    f.event->stratified = 0;
     EXPECT_FLOAT_EQ(a.green[1], 0);
     f.event->gpPercentA = 25;  // 3 places of 12
     a = f.award();
