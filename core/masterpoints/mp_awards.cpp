@@ -125,7 +125,7 @@ class Calculator {
 public:
     Calculator(const EventRecord& e, const FieldFacts& f, const Totals& t, int first, int last, int direction,
                shell::UserInteraction& ui)
-        : m_event(e), m_facts(f), m_work(t), m_first(std::max(first, 1)), m_last(std::min(last, t.pairs)),
+        : m_event(e), m_facts(f), m_totals(t), m_work(t), m_first(std::max(first, 1)), m_last(std::min(last, t.pairs)),
           m_direction(direction), m_ui(ui), m_country(e.country.trimmed()), m_code(e.mpScale.trimmed()),
           m_twoWinner(twoWinnerEvent(e))
     {
@@ -457,13 +457,14 @@ private:
     {
         // Counts by strat and direction of the pairs not left out.
         int count[2][4] = {};
+        // Both directions are counted, whichever is awarded: the pairs left out
+        // here are those the totals leave out, not the other direction.
         for (int p = m_first; p <= m_last; ++p) {
-            if (missingOf(m_work, p))
+            if (missingOf(m_totals, p))
                 continue;
             const int d = m_twoWinner && flagAt(m_facts.ns, p) == 0 ? 1 : 0;
             ++count[d][stratOf(m_facts, p) - 'A'];
         }
-        // Pairs left out by the direction were counted above only when no direction was given.
         const int mine = m_twoWinner && m_direction == 2 ? 1 : 0;
         const auto from = [&](int d, int s) {
             int n = 0;
@@ -543,7 +544,8 @@ private:
 
     const EventRecord& m_event;
     const FieldFacts& m_facts;
-    Totals m_work;  // the caller's totals, free to leave pairs out of a run
+    const Totals& m_totals;  // as the caller ranked them
+    Totals m_work;           // a copy, free to leave pairs out of a run
     int m_first, m_last, m_direction;
     shell::UserInteraction& m_ui;
     std::string m_country, m_code;

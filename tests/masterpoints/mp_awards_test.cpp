@@ -277,6 +277,19 @@ TEST(MPAwards, StratifiedRunsAwardEachStratItsBest)
         EXPECT_FALSE(f.totals.missing[p]);
 }
 
+TEST(MPAwards, StratifiedTwoWinnerCountsBothDirections)
+{
+    // 12 NS and 12 EW pairs, all strat A: the NS run sizes its field from the
+    // smaller direction (12 tables), so NS places 1..4 are paid 36, 27, 18, 9.
+    Fixture f(12, falling(24), 24, shell::EventKind::TwoWinnerMitchell);
+    f.event->stratified = shell::kTrue;
+    const auto a = f.award(1);
+    EXPECT_EQ(a.local[1], 36);
+    EXPECT_EQ(a.local[4], 9);
+    EXPECT_EQ(a.local[5], 0);
+    EXPECT_EQ(a.local[13], 0);
+}
+
 TEST(MPAwards, SpecialScaleWithMatchAwardsAndDeduction)
 {
     Fixture f(6, falling(12));
