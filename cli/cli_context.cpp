@@ -73,6 +73,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerHandsCommands(app, options);
     registerReportsCommands(app, options);
     registerTerminalsCommands(app, options);
+    registerMasterpointsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -58,5 +58,6 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options);
 void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 void registerTerminalsCommands(CLI::App& app, GlobalOptions& options);
+void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli
