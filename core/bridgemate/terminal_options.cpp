@@ -228,9 +228,9 @@ OptionValues loadClubDefaults(const platform::SettingsStore& settings, const std
     return load(settings, kClubSection, true, pin);
 }
 
-void applyNationalDefaults(OptionValues& values, int scoringMethod, bool combinedSession, const std::string& pin)
+void applyNationalDefaults(OptionValues& values, shell::ScoringMethod method, bool combinedSession, const std::string& pin)
 {
-    const bool pairsScoring = scoringMethod == 0 || scoringMethod == 1;
+    const bool pairsScoring = shell::isMatchpoints(method);
     for (const auto& o : terminalOptions()) {
         if (o.kind == OptionKind::Pin) {
             values[o.key] = pin;

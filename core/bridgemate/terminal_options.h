@@ -12,6 +12,7 @@
 #include "platform/control_database.h"
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "shell/event_kind.h"
 #include "shell/user_interaction.h"
 
 #include <filesystem>
@@ -64,7 +65,7 @@ OptionValues loadOptions(const platform::SettingsStore& settings, const std::str
 // "Restore Options to Club Defaults": section "ClubSettings" with the restore defaults.
 OptionValues loadClubDefaults(const platform::SettingsStore& settings, const std::string& pin);
 // "Restore ZRA Pairs Defaults" applied to the shown values.
-void applyNationalDefaults(OptionValues& values, int scoringMethod, bool combinedSession, const std::string& pin);
+void applyNationalDefaults(OptionValues& values, shell::ScoringMethod method, bool combinedSession, const std::string& pin);
 // "Store Options as Club Defaults".
 void storeClubDefaults(platform::SettingsStore& settings, const OptionValues& values);
 // SaveBSSettings, first half: every saved option to section "Settings".

@@ -24,16 +24,16 @@ using scoring::Totals;
 // is made here alone.
 bool missingOf(const Totals& t, int p)
 {
-    return p >= 1 && p < static_cast<int>(t.missing.size()) && t.missing[static_cast<std::size_t>(p)];
+    return t.missing.inRange(p) && t.missing[p];
 }
 void setMissing(Totals& t, int p, bool missing)
 {
-    if (p >= 1 && p < static_cast<int>(t.missing.size()))
-        t.missing[static_cast<std::size_t>(p)] = missing;
+    if (t.missing.inRange(p))
+        t.missing[p] = missing;
 }
-int countOf(const std::vector<int>& v, int p)
+int countOf(const scoring::PairArray<int>& v, int p)
 {
-    return p >= 1 && p < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(p)] : 0;
+    return v.inRange(p) ? v[p] : 0;
 }
 int boardsOf(const Totals& t, int p)
 {
@@ -46,18 +46,6 @@ int winsOf(const Totals& t, int p)
 int drawsOf(const Totals& t, int p)
 {
     return countOf(t.draws, p);
-}
-
-scoring::Method methodOf(const EventRecord& e)
-{
-    return scoring::methodFromByte(e.scoringMethod);
-}
-
-bool isImpMethod(scoring::Method m)
-{
-    using scoring::Method;
-    return m == Method::CrossImpsN || m == Method::CrossImpsC || m == Method::CrossImpsQ || m == Method::ButlerF ||
-           m == Method::ButlerN;
 }
 
 bool twoWinnerEvent(const EventRecord& e)
@@ -88,7 +76,7 @@ public:
 
 private:
     Totals& m_totals;
-    std::vector<bool> m_saved;
+    decltype(Totals::missing) m_saved;
 };
 
 // The size of the field the award lists are made for.
@@ -324,7 +312,7 @@ private:
                 }
                 adjustForTies(localBy, lr.places, m_event.lowestLocal, 1, ties);
             }
-            matchAwards = isImpMethod(methodOf(m_event));
+            matchAwards = shell::isImpMethod(m_event.method());
         } else {
             m = plainAwards(field, strat, *u0, f, g, localBy, ties);
         }

@@ -125,7 +125,7 @@ TerminalOptionsDialog::TerminalOptionsDialog(Navigator& navigator, const bridgem
             return;
         auto v = values();
         const auto& ev = m_nav.store().currentRecord();
-        bridgemate::applyNationalDefaults(v, ev.scoringMethod, ev.kind() == shell::EventKind::MultiSession, m_pin);
+        bridgemate::applyNationalDefaults(v, ev.method(), ev.kind() == shell::EventKind::MultiSession, m_pin);
         showValues(v);
     });
 

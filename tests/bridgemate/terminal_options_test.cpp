@@ -70,11 +70,11 @@ TEST(TerminalOptions, ScreenClubAndNationalDefaults)
 
     // National defaults for a Butler event: no percentage, ranking left as it was.
     shown["BM2Ranking"] = "2";
-    applyNationalDefaults(shown, 5, false, "1234");
+    applyNationalDefaults(shown, shell::ScoringMethod::ButlerF, false, "1234");
     EXPECT_EQ(shown["ShowPercentage"], "0");
     EXPECT_EQ(shown["BM2Ranking"], "2");
     EXPECT_EQ(shown["AutopoweroffTime"], "25");
-    applyNationalDefaults(shown, 0, false, "1234");
+    applyNationalDefaults(shown, shell::ScoringMethod::Pairs, false, "1234");
     EXPECT_EQ(shown["ShowPercentage"], "1");
     EXPECT_EQ(shown["BM2Ranking"], "1");
 

@@ -37,17 +37,16 @@ struct Fixture {
         const int n = static_cast<int>(percents.size());
         const auto size = static_cast<std::size_t>(n) + 1;
         totals.pairs = n;
-        totals.percent.assign(size, 0);
-        totals.total.assign(size, 0);
-        totals.boards.assign(size, boards);
-        totals.boards[0] = 0;
-        totals.wins.assign(size, 0);
-        totals.draws.assign(size, 0);
-        totals.missing.assign(size, false);
-        totals.playedAgainst.assign(size, std::vector<char>(size, 0));
-        totals.scoreAgainst.assign(size, std::vector<double>(size, 0));
+        totals.percent.assign(n, 0);
+        totals.total.assign(n, 0);
+        totals.boards.assign(n, boards);
+        totals.wins.assign(n, 0);
+        totals.draws.assign(n, 0);
+        totals.missing.assign(n, false);
+        totals.playedAgainst = shell::squareTable<char>(n, 0);
+        totals.scoreAgainst = shell::squareTable<double>(n, 0);
         for (int p = 1; p <= n; ++p)
-            totals.percent[static_cast<std::size_t>(p)] = percents[static_cast<std::size_t>(p - 1)];
+            totals.percent[p] = percents[static_cast<std::size_t>(p - 1)];
         facts.ns.assign(size, 0);
         facts.strat.assign(size, 'A');
         for (int p = 1; p <= std::min(n, tables); ++p)
@@ -178,7 +177,7 @@ TEST(MPAwards, TwoWinnerFieldRanksEachDirectionApart)
     Fixture f(12, falling(24), 24, shell::EventKind::TwoWinnerMitchell);
     // The EW pairs score best overall, yet NS places only count NS pairs.
     for (int p = 13; p <= 24; ++p)
-        f.totals.percent[static_cast<std::size_t>(p)] += 30;
+        f.totals.percent[p] += 30;
     const auto ns = f.award(1);
     EXPECT_EQ(ns.local[1], 40);
     EXPECT_EQ(ns.local[2], 30);
