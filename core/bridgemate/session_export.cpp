@@ -69,7 +69,7 @@ std::unique_ptr<ControlDatabase> tracked(std::unique_ptr<ControlDatabase> db)
 
 Error fail(const Error& e, std::string_view procedure)
 {
-    return Error{e.code, shell::errorText(e.code ? e.code : shell::kErrGeneral, e.message, procedure, kModule, false)};
+    return Error{e.code, shell::errorText(shell::numberOf(e, shell::ErrorNumber::General), e.message, procedure, kModule, false)};
 }
 
 std::string upper(std::string s)
@@ -102,7 +102,7 @@ int scoringType(int method)
 Result<void> checkSection(const shell::EventRecord& r, int k)
 {
     auto bad = [k](const std::string& what) {
-        return makeError("Section " + std::to_string(k) + ": " + what, shell::kErrSubscriptOutOfRange);
+        return makeError("Section " + std::to_string(k) + ": " + what, shell::ErrorNumber::SubscriptOutOfRange);
     };
     if (r.numTables < 0 || r.numTables > shell::kMaxTables)
         return bad("NumTables " + std::to_string(r.numTables) + " is outside 0..30");
@@ -136,7 +136,7 @@ Result<std::int64_t> clientsTable(ControlDatabase& db, const ExportEnvironment& 
     if (!q)
         return q.error();
     if (!id || *id < -32768 || *id > 32767)
-        return makeError("Error - No Client Id set in Clients Table?", shell::kErrGeneral);
+        return makeError("Error - No Client Id set in Clients Table?", shell::ErrorNumber::General);
     return *id;
 }
 
@@ -492,7 +492,7 @@ Result<ExportSource> sessionSource(shell::EventStore& store, int session)
         const auto& rec = store.record(slot);
         if (rec.isControl())
             bad = makeError("Component " + std::to_string(slot) + " of the event is itself a combined event",
-                            shell::kErrGeneral);
+                            shell::ErrorNumber::General);
         src.sections.push_back(&rec);
     });
     if (!bad)
@@ -621,7 +621,7 @@ Result<void> updateSessionMovement(shell::EventStore& store, int session, const 
     if (!src)
         return src.error();
     if (fromRound < 1 || fromRound > shell::kMaxRounds)
-        return makeError("Round " + std::to_string(fromRound) + " is outside 1..30", shell::kErrSubscriptOutOfRange);
+        return makeError("Round " + std::to_string(fromRound) + " is outside 1..30", shell::ErrorNumber::SubscriptOutOfRange);
     std::error_code ec;
     if (!fs::exists(file, ec))
         return makeError("Database File does not exist? - BMPro still running with it ??");

@@ -331,13 +331,13 @@ Result<std::vector<std::pair<std::string, platform::DbValue>>> settingsRow(const
         long long n = o.writerDefault;
         if (stored) {
             if (!isWhole(*stored))
-                return makeError("Invalid value \"" + *stored + "\" for the option " + o.key, shell::kErrGeneral);
+                return makeError("Invalid value \"" + *stored + "\" for the option " + o.key, shell::ErrorNumber::General);
             n = std::stoll(*stored);
         }
         if (c->type == ColumnType::YesNo)
             n = n != 0 ? kDbTrue : kDbFalse;
         else if (n < -32768 || n > 32767)
-            return makeError("Invalid value \"" + *stored + "\" for the option " + o.key, shell::kErrOverflow);
+            return makeError("Invalid value \"" + *stored + "\" for the option " + o.key, shell::ErrorNumber::Overflow);
         row.emplace_back(o.column, static_cast<std::int64_t>(n));
     }
     // Fixed values.

@@ -25,16 +25,14 @@
 
 namespace dormica::platform {
 
-// Error numbers of the control-database layer, shown in the standard error text.
-enum DbErrorNumber : int {
-    kErrDbLocked = 3260,        // the file or a row is held by the other program
-    kErrDbNotADatabase = 3343,  // the file is not a database of this kind
-    kErrDbNotFound = 3024,      // the file does not exist
-    kErrDbIo = 3051,            // the file cannot be opened, read or written
-    kErrDbItemNotFound = 3265,  // a table or column that does not exist
-    kErrDbConstraint = 3315,    // a value the column refuses (blank, out of range)
-    kErrDbGeneral = 3000,
-};
+// The control-database layer's error numbers, by the short names its callers use.
+inline constexpr int kErrDbLocked = numberOf(ErrorNumber::DbLocked);
+inline constexpr int kErrDbNotADatabase = numberOf(ErrorNumber::DbNotADatabase);
+inline constexpr int kErrDbNotFound = numberOf(ErrorNumber::DbNotFound);
+inline constexpr int kErrDbIo = numberOf(ErrorNumber::DbIo);
+inline constexpr int kErrDbItemNotFound = numberOf(ErrorNumber::DbItemNotFound);
+inline constexpr int kErrDbConstraint = numberOf(ErrorNumber::DbConstraint);
+inline constexpr int kErrDbGeneral = numberOf(ErrorNumber::DbGeneral);
 
 inline bool isLocked(const Error& e) { return e.code == kErrDbLocked; }
 

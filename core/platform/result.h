@@ -26,6 +26,14 @@ enum class ErrorNumber : int {
     PathNotFound = 76,
     BadFormat = 321,          // not a file of this format, or a damaged field
     General = 1000,
+    // The table terminals' control database.
+    DbGeneral = 3000,
+    DbNotFound = 3024,        // the file does not exist
+    DbIo = 3051,              // the file cannot be opened, read or written
+    DbLocked = 3260,          // the file or a row is held by the other program
+    DbItemNotFound = 3265,    // a table or column that does not exist
+    DbConstraint = 3315,      // a value the column refuses (blank, out of range)
+    DbNotADatabase = 3343,    // the file is not a database of this kind
 };
 
 constexpr int numberOf(ErrorNumber number) { return static_cast<int>(number); }
