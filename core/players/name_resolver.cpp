@@ -1,19 +1,53 @@
 #include "players/name_resolver.h"
 
+#include "platform/control_database.h"
 #include "players/player_names.h"
+#include "shell/cp1252.h"
 #include "shell/shell_state.h"
 #include "shell/text_format.h"
 
 namespace dormica::players {
 
-Result<std::optional<std::string>> UnavailableTerminalPlayerList::find(std::string_view)
+Result<std::optional<std::string>> ControlPlayerList::find(std::string_view id)
 {
-    return makeError("The table-terminal player list is not available yet");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_file, ec))
+        return makeError("Cannot find Bridgemate file (BMPlayerDB.mdb) for storing Member Data?",
+                         ErrorNumber::FileNotFound);
+    auto db = platform::openSqliteDatabase(m_file, platform::DbOpenMode::ReadOnly);
+    if (!db)
+        return db.error();
+    std::optional<std::string> name;
+    auto q = (*db)->query("SELECT [Name] FROM [PlayerNameDatabase] WHERE [ID] = ?", {platform::DbValue{std::string(id)}},
+                          [&](const platform::DbRow& row) {
+                              if (auto text = row.text(0))
+                                  name = shell::fromUtf8(*text);
+                              return false;
+                          });
+    if (!q)
+        return q.error();
+    return name;
 }
+
+namespace {
+
+// BMPlayerDBLocation (group RFCM, section Settings) names the folder; without it
+// the file is looked for beside the national lists.
+std::filesystem::path controlPlayerFile(const platform::SettingsStore& settings, const std::filesystem::path& listFolder)
+{
+    const std::string folder = settings.get(shell::kGroupRFCM, "Settings", "BMPlayerDBLocation", "");
+    return (folder.empty() ? listFolder : std::filesystem::path(folder)) / "BMPlayerDB.mdb";
+}
+
+} // namespace
 
 NameResolver::NameResolver(PlayerDatabase& database, const platform::SettingsStore& settings,
                            std::filesystem::path listFolder, std::string nbo)
-    : m_db(database), m_settings(settings), m_nbo(std::move(nbo)), m_org(masterpoints::organisationFromCode(m_nbo))
+    : m_db(database),
+      m_settings(settings),
+      m_nbo(std::move(nbo)),
+      m_org(masterpoints::organisationFromCode(m_nbo)),
+      m_controlList(controlPlayerFile(settings, listFolder))
 {
     const std::string name = masterpoints::nationalListFileName(m_org);
     if (!name.empty())

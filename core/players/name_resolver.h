@@ -21,9 +21,7 @@ namespace dormica::players {
 // The mark of a number that resolves to nobody.
 inline constexpr const char* kUnresolvedMark = "...???";
 
-// The table-terminal software's own player list (the "ACBL" fallback). It is
-// reached through the control-database layer, which is not built yet: until it
-// is, every look-up reports that the list is not available.
+// The table-terminal software's own player list (the "ACBL" fallback).
 class TerminalPlayerList {
 public:
     virtual ~TerminalPlayerList() = default;
@@ -31,9 +29,17 @@ public:
     virtual Result<std::optional<std::string>> find(std::string_view id) = 0;
 };
 
-class UnavailableTerminalPlayerList : public TerminalPlayerList {
+// The "PlayerNameDatabase" table of the control software's player database
+// "BMPlayerDB.mdb", read through the control-database layer. A missing file or
+// one that is not a control database is an error.
+class ControlPlayerList : public TerminalPlayerList {
 public:
+    explicit ControlPlayerList(std::filesystem::path file) : m_file(std::move(file)) {}
+    const std::filesystem::path& file() const { return m_file; }
     Result<std::optional<std::string>> find(std::string_view id) override;
+
+private:
+    std::filesystem::path m_file;
 };
 
 struct DecodedName {
@@ -82,8 +88,8 @@ private:
     std::filesystem::path m_listFile;
     NationalList m_list;
     bool m_listValid = false;
-    UnavailableTerminalPlayerList m_noTerminal;
-    TerminalPlayerList* m_terminal = &m_noTerminal;
+    ControlPlayerList m_controlList;
+    TerminalPlayerList* m_terminal = &m_controlList;
     std::vector<std::string> m_problems;
 };
 

@@ -1,5 +1,6 @@
 #include "player_fixture.h"
 
+#include "platform/control_database.h"
 #include "platform/files.h"
 #include "players/combined_names.h"
 #include "players/name_resolver.h"
@@ -98,15 +99,34 @@ TEST(NameResolver, DecodeNameResolvesWhatTheScorerTypes)
     EXPECT_EQ(*r.db.recordCount(), 3u);
 }
 
-TEST(NameResolver, TerminalPlayerListReportsItIsNotAvailable)
+TEST(NameResolver, AcblNumbersFallBackToTheTerminalPlayerList)
 {
     test::Players p;
     platform::MemorySettingsStore settings;
     NameResolver acbl(p.db, settings, p.dir.path(), "ACBL");
     EXPECT_EQ(acbl.nationalListFile(), std::filesystem::path());
+    // No player file yet: the number stays unresolved and the reason is kept.
     EXPECT_EQ(acbl.decodeName("4242", true, true).name, "4242...???");
     ASSERT_EQ(acbl.problems().size(), 1u);
-    EXPECT_NE(acbl.problems()[0].find("not available yet"), std::string::npos);
+    EXPECT_NE(acbl.problems()[0].find("Cannot find Bridgemate file (BMPlayerDB.mdb)"), std::string::npos);
+
+    // The control software's player file, in the folder the setting names.
+    const auto folder = p.dir.path() / "bcs";
+    std::filesystem::create_directories(folder);
+    {
+        auto db = platform::createSqliteDatabase(folder / "BMPlayerDB.mdb");
+        ASSERT_TRUE(db);
+        ASSERT_TRUE((*db)->execute("CREATE TABLE [PlayerNameDatabase] ([ID] INTEGER, [Name] TEXT(18), [StrId] TEXT(18))"));
+        ASSERT_TRUE((*db)->execute("INSERT INTO [PlayerNameDatabase] VALUES (?, ?, ?)",
+                                   {std::int64_t{4242}, std::string("Zo\xc3\xab O'Brien"), std::string("4242")}));
+    }
+    settings.write(shell::kGroupRFCM, "Settings", "BMPlayerDBLocation", folder.string());
+    NameResolver found(p.db, settings, p.dir.path(), "ACBL");
+    const auto known = found.decodeName("4242", false, false);
+    EXPECT_EQ(known.name, "Zo\xeb O'Brien");  // stored as UTF-8, read back as Windows-1252
+    EXPECT_EQ(known.number, "4242");
+    EXPECT_EQ(found.decodeName("4243", true, false).name, "4243...???");
+    EXPECT_TRUE(found.problems().empty());
 }
 
 TEST(CombineNames, NumbersAcrossSectionsWithDisplayNames)
