@@ -204,6 +204,7 @@ void BoardScorer::gather(int board, BoardResult& out)
     int tallied = 0;
     LineRef* next = m_lines.data();
     const auto b = static_cast<std::size_t>(board - 1);
+    m_board = b;
     const int comps = static_cast<int>(m_comps.size());
     for (int ci = 0; ci < comps; ++ci) {
         const Section& sec = m_sections[static_cast<std::size_t>(ci)];
@@ -252,7 +253,10 @@ void BoardScorer::gather(int board, BoardResult& out)
             default:
                 break;
             }
-            *next++ = {ci, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(l), kind};
+            // Bridge results are read again from the score copy when they are
+            // assigned; only the few other lines are listed.
+            if (kind != ScoreKind::Bridge)
+                *next++ = {ci, static_cast<std::int16_t>(score), static_cast<std::uint8_t>(l), kind};
         }
         lines.entered = entered;
         results += entered;
@@ -284,6 +288,22 @@ const shell::SplitScore& BoardScorer::weightedSet(const LineRef& l) const
     return m_sections[static_cast<std::size_t>(l.comp)].splits[l.score - kWeightedBase - 1];
 }
 
+template <class F>
+void BoardScorer::forEachBridgeLine(F&& f) const
+{
+    const int comps = static_cast<int>(m_comps.size());
+    for (int ci = 0; ci < comps; ++ci) {
+        const std::int16_t* scores =
+            m_scores.data() + (static_cast<std::size_t>(ci) * shell::kMaxBoards + m_board) * shell::kMaxLines;
+        const int plays = m_sections[static_cast<std::size_t>(ci)].plays[m_board];
+        for (int l = 1; l <= plays; ++l) {
+            const int score = scores[l - 1];
+            if (scoreKind(score) == ScoreKind::Bridge)
+                f(ci, l, score);
+        }
+    }
+}
+
 void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
 {
     g.reset();
@@ -304,7 +324,12 @@ void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
         lines = m_mainLines;
         m_bridgeTallied = false;
     } else {
-        for (const LineRef& l : boardLines()) {
+        if (kind != ScoreKind::Fouled)
+            forEachBridgeLine([&](int, int, int score) {
+                add(score, 100);
+                ++lines;
+            });
+        for (const LineRef& l : otherLines()) {
             if (kind == ScoreKind::Fouled) {
                 if (l.kind == ScoreKind::Fouled) {
                     add(l.score + kFoulOffset, 100);
@@ -312,10 +337,7 @@ void BoardScorer::buildGroup(Group& g, ScoreKind kind, Side side)
                 }
                 continue;
             }
-            if (l.kind == ScoreKind::Bridge) {
-                add(l.score, 100);
-                ++lines;
-            } else if (l.kind == ScoreKind::Weighted) {
+            if (l.kind == ScoreKind::Weighted) {
                 ++lines;
                 for (const auto& part : weightedSet(l).parts) {
                     // A part holding no bridge score is left out.
@@ -599,29 +621,31 @@ void BoardScorer::assignLines(const Group& g, ScoreKind kind, Side side, BoardRe
     const std::int16_t* entryAt = m_scratch->entryAt.data() + kMaxBridgeScore;  // indexed by score
     const float* lineNS = g.lineNS.data();
     const float* lineEW = g.lineEW.data();
-    for (const LineRef& l : boardLines()) {
-        if (fouled ? l.kind != ScoreKind::Fouled : l.kind != ScoreKind::Bridge && l.kind != ScoreKind::Weighted)
-            continue;
-        LineResult& lr = comps[l.comp].lines[l.line];
-        if (l.kind == ScoreKind::Weighted) {
-            assignWeighted(g, l, side, lr);
-            continue;
-        }
-        // The line's own score is a bridge score (its kind says so), and its group
-        // holds it.
-        const int k = entryAt[fouled ? l.score + kFoulOffset : l.score];
+    // A bridge line's score is a bridge score (its kind says so), and its group
+    // holds it.
+    auto assign = [&](LineResult& lr, int score) {
+        const int k = entryAt[score];
         assert(k >= 0);
         if (setNS)
             lr.ns = lineNS[k];
         if (setEW)
             lr.ew = lineEW[k];
+    };
+    if (!fouled)
+        forEachBridgeLine([&](int ci, int line, int score) { assign(comps[ci].lines[static_cast<std::size_t>(line)], score); });
+    for (const LineRef& l : otherLines()) {
+        LineResult& lr = comps[l.comp].lines[l.line];
+        if (fouled && l.kind == ScoreKind::Fouled)
+            assign(lr, l.score + kFoulOffset);
+        else if (!fouled && l.kind == ScoreKind::Weighted)
+            assignWeighted(g, l, side, lr);
     }
     unindexGroup(g);
 }
 
 void BoardScorer::assignArtificial(int board, BoardResult& out)
 {
-    for (const auto& l : boardLines()) {
+    for (const auto& l : otherLines()) {
         if (l.kind != ScoreKind::Artificial)
             continue;
         const int aa = artificialNS(l.score), bb = artificialEW(l.score);
@@ -701,7 +725,7 @@ void BoardScorer::setMatchPoints(int board, BoardResult& out)
     out.top = m_top;
     out.artificialCount = m_artificial;
 
-    const bool played = m_lineCount > 0 || (m_event->fixedDatum != 0 && (isButler(m_method) || m_method == Method::Aggregate));
+    const bool played = m_results > 0 || (m_event->fixedDatum != 0 && (isButler(m_method) || m_method == Method::Aggregate));
     if (played && !scorePasses(board, out))
         out.tooManyFrequencies = true;
     out.datumNS = m_datumNS;

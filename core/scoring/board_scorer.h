@@ -85,7 +85,13 @@ private:
     bool scorePasses(int board, BoardResult& out);
     static bool partOnSide(const shell::SplitPart& part, Side side);
     const shell::SplitScore& weightedSet(const LineRef& l) const;
-    std::span<const LineRef> boardLines() const { return {m_lines.data(), static_cast<std::size_t>(m_lineCount)}; }
+    // The board's lines other than plain bridge results: weighted, artificial
+    // and fouled lines, which are few.
+    std::span<const LineRef> otherLines() const { return {m_lines.data(), static_cast<std::size_t>(m_lineCount)}; }
+    // Calls f(component index, line, score) for every bridge result of the board
+    // being scored, read from the compact score copy.
+    template <class F>
+    void forEachBridgeLine(F&& f) const;
     void buildGroup(Group& g, ScoreKind kind, Side side);
     bool formFreqTable(Group& g, int board, bool fouledGroup, Side side, BoardResult& out);
     int entryOf(int score) const;
@@ -112,6 +118,7 @@ private:
     const shell::EventRecord* m_event;
 
     // Per board.
+    std::size_t m_board = 0;       // the board being scored, 0-based
     std::vector<LineRef> m_lines;  // room for every line; the board's first m_lineCount
     int m_lineCount = 0;
     bool m_bridgeTallied = false;  // the scratch holds the board's bridge lines, weighed
