@@ -9,4 +9,5 @@ list(APPEND DORMICA_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/report_routing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/properties_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/club_print_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_cards_test.cpp
 )
