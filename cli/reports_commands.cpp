@@ -11,6 +11,7 @@
 #include "reports/report_files.h"
 #include "reports/report_routing.h"
 #include "reports/scorecards_report.h"
+#include "reports/table_cards.h"
 #include "reports/travellers_report.h"
 #include "shell/cp1252.h"
 
@@ -99,16 +100,24 @@ reports::ScorecardsOptions cardsOptions(const ReportArgs& a)
     return o;
 }
 
+// Loads event `number` into the store; false after saying why it cannot be.
+bool loadEvent(shell::EventStore& store, int number)
+{
+    if (auto r = store.loadNewEvent(number); !r) {
+        std::cerr << shell::toUtf8(r.error().message) << "\n";
+        return false;
+    }
+    return true;
+}
+
 int run(const ReportArgs& a, const GlobalOptions& options)
 {
     auto ctx = startContext(options);
     if (!ctx)
         return 1;
     shell::EventStore store(ctx->state.eventsFile);
-    if (auto r = store.loadNewEvent(a.number); !r) {
-        std::cerr << shell::toUtf8(r.error().message) << "\n";
+    if (!loadEvent(store, a.number))
         return 1;
-    }
     if (!store.record(a.number).hasMovement()) {
         std::cerr << "Event " << a.number << " has no movement yet\n";
         return 1;
@@ -192,10 +201,66 @@ int run(const ReportArgs& a, const GlobalOptions& options)
     return 0;
 }
 
+struct TableCardArgs {
+    int number = 0;
+    int session = 1;
+    std::string format = "txt";
+    std::string out;
+};
+
+// The table cards of an event's stored movement; a combined event's cards are
+// those of the component the session (or section) position names.
+int runTableCards(const TableCardArgs& a, const GlobalOptions& options)
+{
+    auto ctx = startContext(options);
+    if (!ctx)
+        return 1;
+    shell::EventStore store(ctx->state.eventsFile);
+    if (!loadEvent(store, a.number))
+        return 1;
+    const shell::EventRecord* record = &store.record(a.number);
+    if (record->isControl()) {
+        const int count = std::min<int>(record->numComponents, 72);
+        if (a.session < 1 || a.session > count) {
+            std::cerr << "Event " << a.number << " has " << count << " sessions or sections: --session 1 to "
+                      << count << "\n";
+            return 1;
+        }
+        record = &store.record(record->components[a.session]);
+    }
+    auto card = reports::cardSource(*record);
+    if (!card) {
+        std::cerr << shell::toUtf8(card.error().message) << "\n";
+        return 1;
+    }
+    const bool html = a.format == "html";
+    const auto bytes = reports::moveCardsReport(*card, html ? reports::Mode::Html : reports::Mode::Text,
+                                                reports::htmlStyle(ctx->state, *ctx->settings));
+    if (a.out.empty()) {
+        std::cout << shell::toUtf8(bytes);
+        return 0;
+    }
+    if (auto w = platform::writeFileAtomic(a.out, bytes); !w) {
+        std::cerr << shell::toUtf8(w.error().message) << "\n";
+        return 1;
+    }
+    std::cout << a.out << "\n";
+    return 0;
+}
+
 } // namespace
 
 void registerReportsCommands(CLI::App& app, GlobalOptions& options)
 {
+    static TableCardArgs cards;
+    auto* tableCards = app.add_subcommand("tablecards", "Write the table cards of an event's movement");
+    tableCards->add_option("N", cards.number, "Event number")->required();
+    tableCards->add_option("--format", cards.format, "txt or html")->check(CLI::IsMember({"txt", "html"}));
+    tableCards->add_option("--session", cards.session,
+                           "Of a combined event: the position of the session or section (default 1)");
+    tableCards->add_option("--out", cards.out, "The file to write (default: standard output)");
+    tableCards->callback([&options] { options.exitCode = runTableCards(cards, options); });
+
     static ReportArgs a;
     auto* report = app.add_subcommand("report", "Write the ranking list, travellers or score cards of an event");
     report->add_option("kind", a.kind,

@@ -3,13 +3,18 @@
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
+#include "gui/movements/table_card_printer.h"
+#include "gui/reports/grid_window.h"
 #include "gui/shell/text_window.h"
 
 #include "movements/movement_selection.h"
+#include "reports/table_cards.h"
 #include "platform/files.h"
 #include "shell/activity_log.h"
 
 #include <QButtonGroup>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -197,9 +202,13 @@ void MovementScreen::build()
     connect(okButton, &QPushButton::clicked, this, &MovementScreen::ok);
     connect(cancelButton, &QPushButton::clicked, this, [this] { m_nav.showEventMenu(); });
     connect(describe, &QPushButton::clicked, this, &MovementScreen::printDescription);
+    connect(m_tableCards, &QPushButton::clicked, this, [this] { printTableCards(false); });
+    connect(m_lineTableCards, &QPushButton::clicked, this, [this] { printTableCards(true); });
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     waitsFor(irregular, QStringLiteral("the irregular-movement import"));
-    for (auto* b : {m_tableCards, m_lineTableCards})
-        waitsFor(b, QStringLiteral("the table-card printouts"));
 }
 
 void MovementScreen::reopen()
@@ -287,8 +296,10 @@ void MovementScreen::resetOptions()
         c->setChecked(false);
         c->setEnabled(false);
     }
-    m_tableCards->setEnabled(false);
-    m_lineTableCards->setEnabled(false);
+    for (auto* b : {m_tableCards, m_lineTableCards}) {
+        b->setEnabled(false);
+        b->setToolTip(QStringLiteral("Select a movement in the list first"));
+    }
 }
 
 const mv::ListLine* MovementScreen::chosenLine() const
@@ -310,6 +321,10 @@ void MovementScreen::itemClick()
                        static_cast<QWidget*>(m_firstBoard), static_cast<QWidget*>(m_rounds),
                        static_cast<QWidget*>(m_barometer)})
         w->setEnabled(true);
+    for (auto* b : {m_tableCards, m_lineTableCards}) {
+        b->setEnabled(true);
+        b->setToolTip(QString());
+    }
     chooseNumber(m_firstBoard, 1);
     const int t = line->tables;
     const auto ewOption = screenOptions().ew;
@@ -391,28 +406,41 @@ mv::MovementOptions MovementScreen::options() const
     return o;
 }
 
-void MovementScreen::ok()
+Result<mv::WorkingMovement> MovementScreen::chosenWork(const mv::ListLine& line) const
+{
+    if (line.generated())
+        return mv::createMoveCards(line.kind, options());
+    if (const auto* block = (line.standard ? m_standard : m_user).at(line.index))
+        return mv::readMoveCards(*block, options());
+    return makeError("Movement Not Found");
+}
+
+std::optional<mv::WorkingMovement> MovementScreen::chosenMovement(const mv::ListLine*& line)
 {
     if (m_lines.empty()) {
         m_ui.inform("No Movements for Number of Tables");
-        return;
+        return std::nullopt;
     }
-    const auto* line = chosenLine();
+    line = chosenLine();
     if (!line) {
         m_ui.inform("Please select Movement");
-        return;
+        return std::nullopt;
     }
-    const auto o = options();
-    Result<mv::WorkingMovement> work = makeError("Movement Not Found");
-    if (line->generated()) {
-        work = mv::createMoveCards(line->kind, o);
-    } else if (const auto* block = (line->standard ? m_standard : m_user).at(line->index)) {
-        work = mv::readMoveCards(*block, o);
-    }
+    auto work = chosenWork(*line);
     if (!work) {
         m_ui.inform(work.error().message);
-        return;
+        return std::nullopt;
     }
+    return std::move(*work);
+}
+
+void MovementScreen::ok()
+{
+    const mv::ListLine* line = nullptr;
+    const auto work = chosenMovement(line);
+    if (!work)
+        return;
+    const auto o = options();
     mv::StoreChoice choice;
     choice.movementIndex = m_list->indexOfTopLevelItem(m_list->currentItem()) + 1;
     choice.arrowSwitch = o.arrowSwitch;
@@ -454,6 +482,29 @@ void MovementScreen::printDescription()
         return;
     }
     showTextWindow(this, QStringLiteral("MoveText.doc"), fromCore(found.text), notePadFont(m_nav.settings()));
+}
+
+void MovementScreen::printTableCards(bool linePrint)
+{
+    if (linePrint && !m_ui.confirm("Print the selected Movement Table Cards on the LinePrinter?"))
+        return;
+    const mv::ListLine* line = nullptr;
+    const auto work = chosenMovement(line);
+    if (!work)
+        return;
+    const auto card = reports::cardSource(*work, std::to_string(line->tables), line->description);
+    if (!linePrint) {
+        showGridWindow(this, reports::moveCardsGrid(card));
+        return;
+    }
+    // The chosen printer serves these cards only; the program's printer is not changed.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Movement"));
+    if (!choosePrinter(printer))
+        return;
+    if (!gui::printTableCards(printer, reports::moveCardsPrint(card), card.rounds,
+                              QColor(QString::fromStdString(m_nav.state().moveCardColor))))
+        m_ui.inform("The table cards could not be printed on " + toCore(printer.printerName()));
 }
 
 } // namespace dormica::gui

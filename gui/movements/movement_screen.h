@@ -7,12 +7,15 @@
 #include "movements/movement_list.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QLabel;
 class QTreeWidget;
@@ -29,6 +32,10 @@ class MovementScreen : public Screen {
 public:
     explicit MovementScreen(Navigator& navigator);
 
+    // The printer dialog of "Line Print Table Cards"; false when cancelled.
+    // Replaceable for tests.
+    std::function<bool(QPrinter& printer)> choosePrinter;
+
 private:
     void build();
     void reopen();
@@ -44,8 +51,13 @@ private:
     int tables() const;
     movements::ScreenOptions screenOptions() const;
 
+    // The movement of a list line with the screen's options, built as OK builds it.
+    Result<movements::WorkingMovement> chosenWork(const movements::ListLine& line) const;
+    // The chosen line and its movement, or nothing after telling the user why not.
+    std::optional<movements::WorkingMovement> chosenMovement(const movements::ListLine*& line);
     void ok();
     void printDescription();
+    void printTableCards(bool linePrint);
 
     Navigator& m_nav;
     int m_slot = 0;

@@ -1,9 +1,16 @@
 #include "screen_fixture.h"
 
+#include "gui/movements/movement_screen.h"
+#include "gui/reports/grid_window.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -199,6 +206,56 @@ private slots:
         QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
         QVERIFY(f.click("cmdCancel"));
         QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+    }
+
+    // The selected line's cards in the grid window, and drawn for the printer
+    // (here a PDF file, read back as text).
+    void tableCardsOfTheSelectedLine()
+    {
+        test::ScreenFixture f;
+        openNewEvent(f);
+        chooseTables(f, 7);
+        QVERIFY(!f.click("cmdPrintTableCards"));  // waits for a line to be chosen
+        clickLine(f, 0);  // the standard Mitchell, 7 rounds
+        QVERIFY(f.click("cmdPrintTableCards"));
+        gui::GridWindow* grid = nullptr;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<gui::GridWindow*>(w))
+                grid = g;
+        QVERIFY(grid);
+        auto* cells = grid->grid();
+        QCOMPARE(cells->columnCount(), 34);
+        QCOMPARE(cells->item(0, 30)->text(), QStringLiteral("Table 7"));
+        QCOMPARE(cells->columnSpan(0, 30), 4);
+        QCOMPARE(cells->item(cells->rowCount() - 1, 30)->text(), QStringLiteral("EW to 1EW"));
+        f.snapshot("table_cards_grid", grid);
+        grid->close();
+
+        auto* screen = qobject_cast<gui::MovementScreen*>(f.nav->currentScreen());
+        QVERIFY(screen);
+        const QString pdf = QString::fromStdString((f.dir / "cards.pdf").string());
+        int printed = 0;
+        screen->choosePrinter = [&](QPrinter& printer) {
+            ++printed;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        QVERIFY(f.click("cmdLinePrintTableCards"));  // No, the default: nothing printed
+        QCOMPARE(f.ui.questions.back(), std::string("Print the selected Movement Table Cards on the LinePrinter?"));
+        QCOMPARE(printed, 0);
+        f.ui.answers.push_back(shell::Answer::Yes);
+        QVERIFY(f.click("cmdLinePrintTableCards"));
+        QCOMPARE(printed, 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString cards = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* want : {"TABLE 1", "TABLE 7", "7 Table Duplicate", "NS remain", "EW goto 1EW", "25-28"})
+            QVERIFY2(cards.contains(QLatin1String(want)), want);
+        QCOMPARE(cards.count(QLatin1Char('\f')), 3);  // three cards to a page: 3 pages
+        if (const char* folder = std::getenv("DORMICA_SCREENSHOTS"))
+            QFile::copy(pdf, QString::fromLocal8Bit(folder) + QStringLiteral("/table_cards.pdf"));
     }
 };
 

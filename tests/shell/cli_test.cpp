@@ -200,3 +200,20 @@ TEST(Cli, CreateOnAFullDiskLeavesTheEventsFileAsItWas)
     EXPECT_EQ(fileText(events), before);
     EXPECT_EQ(run(dir, "events list").out.find("Damaged"), std::string::npos);
 }
+
+TEST(Cli, TableCardsOfTheStoredMovement)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club Club --name Pairs --date 08/12/2026").out, "1\n");
+    EXPECT_NE(run(dir, "tablecards 1").status, 0);  // no movement yet
+    ASSERT_EQ(run(dir, "--yes movement mitchell 1 --tables 7 --rounds 7 --boards-per-round 3").status, 0);
+    const auto text = run(dir, "tablecards 1").out;
+    EXPECT_NE(text.find(" Table 7 "), std::string::npos) << text;
+    EXPECT_NE(text.find(" EW goto 1EW "), std::string::npos) << text;
+    const auto html = run(dir, "tablecards 1 --format html --out '" + (dir / "cards.htm").string() + "'");
+    ASSERT_EQ(html.status, 0);
+    std::ifstream in(dir / "cards.htm");
+    std::stringstream cards;
+    cards << in.rdbuf();
+    EXPECT_NE(cards.str().find("<TD ALIGN=LEFT COLSPAN=4>NS remain</TD>"), std::string::npos);
+}
