@@ -3,12 +3,14 @@
 
 #include "cli_context.h"
 
+#include "movements/irregular_movement.h"
 #include "movements/movement_choice.h"
 #include "movements/movement_library.h"
 #include "movements/movement_list.h"
 #include "movements/movement_selection.h"
 #include "movements/movement_validator.h"
 #include "shell/cp1252.h"
+#include "platform/files.h"
 #include "shell/event_store.h"
 
 #include <iomanip>
@@ -271,6 +273,28 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
         storeInto(options, u.slot, o,
                   [standard, at = chosen.position](const auto& lines) { return listPosition(lines, standard, at); },
                   chosen.card.type == 1, [&] { return readMoveCards(chosen, o); }, u.retain);
+    });
+
+    static int irregularSlot = 0;
+    static std::string irregularFile;
+    auto* irregular = movement->add_subcommand(
+        "irregular", "Store who played which board (CSV: board,NS pair,EW pair) as the event's travellers");
+    irregular->add_option("event", irregularSlot)->required();
+    irregular->add_option("FILE", irregularFile, "The entries, read three values at a time")->required();
+    irregular->callback([&options] {
+        OpenEvent opened = openEvent(options, irregularSlot);
+        if (!opened.store)
+            return;
+        const auto bytes = platform::readFile(irregularFile);
+        if (!bytes)
+            return fail(options, bytes.error().message);
+        const auto imported = readIrregularCsv(*bytes);
+        if (imported.tooMany)
+            return fail(options, "Too many Board Entries");
+        if (!applyIrregularMovement(*opened.store, irregularSlot, imported.rows, *opened.ctx->ui))
+            options.exitCode = 1;
+        else
+            std::cout << imported.rows.size() << " entries stored\n";
     });
 
     static int showSlot = 0;

@@ -208,7 +208,7 @@ void MovementScreen::build()
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
-    waitsFor(irregular, QStringLiteral("the irregular-movement import"));
+    connect(irregular, &QPushButton::clicked, this, [this] { m_nav.showIrregularMovement(); });
 }
 
 void MovementScreen::reopen()

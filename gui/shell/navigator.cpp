@@ -15,6 +15,7 @@
 #include "gui/players/names_screen.h"
 
 #include "gui/scoring/score_entry_screen.h"
+#include "gui/movements/irregular_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
@@ -187,6 +188,15 @@ void Navigator::showTerminals()
         return;
     }
     switchTo(new TerminalsScreen(*this));
+}
+
+void Navigator::showIrregularMovement()
+{
+    if (m_store.current() == 0 || m_store.currentRecord().isControl()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new IrregularScreen(*this));
 }
 
 void Navigator::showLinks()

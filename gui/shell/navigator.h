@@ -62,6 +62,8 @@ public:
     // "Enter Scores" on the current event.
     void showScoreEntry();
     void showMovementScreen();
+    // "Random Movement": an irregular movement typed or imported as a list of who played which board.
+    void showIrregularMovement();
     void showProperties();
     void showLinks();
     // The table-terminal screen for an event with a movement.

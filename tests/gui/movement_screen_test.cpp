@@ -1,5 +1,6 @@
 #include "screen_fixture.h"
 
+#include "gui/movements/irregular_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/reports/grid_window.h"
 
@@ -256,6 +257,55 @@ private slots:
         QCOMPARE(cards.count(QLatin1Char('\f')), 3);  // three cards to a page: 3 pages
         if (const char* folder = std::getenv("DORMICA_SCREENSHOTS"))
             QFile::copy(pdf, QString::fromLocal8Bit(folder) + QStringLiteral("/table_cards.pdf"));
+    }
+
+    // "Irregular Movement": entries typed into the grid become the travellers;
+    // a refusal keeps the screen and the event as they were.
+    void irregularMovementFromTheGrid()
+    {
+        test::ScreenFixture f;
+        const int slot = openNewEvent(f);
+        QVERIFY(f.click("cmdIrregular"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmRandomMovement"));
+        auto* screen = qobject_cast<gui::IrregularScreen*>(f.nav->currentScreen());
+        auto* grid = screen->grid();
+        const int entries[][3] = {{1, 1, 2}, {1, 3, 4}, {2, 1, 3}, {2, 2, 2}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                grid->item(r, c)->setText(QString::number(entries[r][c]));
+        QVERIFY(f.click("cmdOK"));
+        QVERIFY(QString::fromStdString(f.ui.informed.back()).startsWith(QStringLiteral("Invalid Entry: Board = 2,NS = 2,EW = 2 on row 4")));
+        QCOMPARE(f.screenName(), QStringLiteral("frmRandomMovement"));
+        QCOMPARE(int(f.stored(slot).boardPlays[1]), 0);  // nothing stored
+        grid->item(3, 2)->setText(QStringLiteral("4"));
+        QVERIFY(f.click("cmdOK"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmEventMenu"));
+        const auto rec = f.stored(slot);
+        QCOMPARE(rec.kind(), shell::EventKind::Howell);
+        QCOMPARE(int(rec.numTables), 2);
+        QCOMPARE(int(rec.boardPlays[2]), 2);
+        QCOMPARE(int(rec.line(2, 2).ewPair), 4);
+
+        // Opened again, the grid shows the travellers; a CSV import replaces them.
+        f.click("cmdSelectMovement");
+        QVERIFY(f.click("cmdIrregular"));
+        screen = qobject_cast<gui::IrregularScreen*>(f.nav->currentScreen());
+        QCOMPARE(screen->grid()->item(3, 2)->text(), QStringLiteral("4"));
+        {
+            std::ofstream csv(f.dir / "odd.csv");
+            csv << "3,1,2\n3,3,4,4,1,2\n";
+        }
+        screen->fileChooser = [&](QWidget*, const QString&, const QString&, const QString&) {
+            return QString::fromStdString((f.dir / "odd.csv").string());
+        };
+        f.ui.answers.push_back(shell::Answer::Yes);
+        QVERIFY(f.click("cmdImport"));
+        QCOMPARE(f.ui.informed.back(), std::string("3 entries have been imported"));
+        QCOMPARE(screen->grid()->item(2, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(screen->grid()->item(3, 0)->text(), QString());
+        QVERIFY(f.click("cmdCancel"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmSelectMovement"));
+        QCOMPARE(int(f.stored(slot).highBoard), 2);  // Cancel stored nothing
     }
 };
 

@@ -217,3 +217,22 @@ TEST(Cli, TableCardsOfTheStoredMovement)
     cards << in.rdbuf();
     EXPECT_NE(cards.str().find("<TD ALIGN=LEFT COLSPAN=4>NS remain</TD>"), std::string::npos);
 }
+
+TEST(Cli, IrregularMovementFromAFile)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club Club --name Teaching --date 08/12/2026").out, "1\n");
+    {
+        std::ofstream csv(dir / "odd.csv");
+        csv << "1,1,2\n1,3,4\n2,1,3\n2,2,4\n";
+    }
+    const auto stored = run(dir, "movement irregular 1 '" + (dir / "odd.csv").string() + "'");
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.out, "4 entries stored\n");
+    EXPECT_EQ(run(dir, "movement show 1").out.substr(0, 40), "Tables 2, rounds 0, boards 1 to 2, list ");
+    {
+        std::ofstream csv(dir / "bad.csv");
+        csv << "1,1,2\n1,2,3\n";
+    }
+    EXPECT_NE(run(dir, "movement irregular 1 '" + (dir / "bad.csv").string() + "'").status, 0);
+}
