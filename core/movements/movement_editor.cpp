@@ -270,4 +270,48 @@ std::string editorName(const MovementCard& card)
     return card.code.empty() ? card.description : "[" + card.code + "] " + card.description;
 }
 
+bool addEditedMovement(const UserLibraryFiles& files, std::string_view name, const MovementCard& card,
+                       std::string_view description, int retrieved, std::string_view retrievedDescription,
+                       shell::UserInteraction& ui)
+{
+    const std::string title = shell::trimSpaces(name);
+    if (title.empty()) {
+        ui.inform("Please set Movement name");
+        return false;
+    }
+    if (auto checked = checkNewMovement(card); !checked) {
+        ui.inform(checked.error().message);
+        return false;
+    }
+    if (!ui.confirm("Confirm you want to add this Movement?"))
+        return false;
+    MovementCard stored = card;
+    splitTitle(title, stored.code, stored.description);
+    if (auto added = addMovement(files.library, files.manual, title, stored, description); !added) {
+        ui.error(added.error().message);
+        return false;
+    }
+    ui.inform("User Movement has been added");
+    if (retrieved > 0 &&
+        ui.confirm("Delete previously retrieved movement (" + std::string(retrievedDescription) + ") ?"))
+        if (auto removed = deleteMovement(files.library, files.manual, retrieved); !removed)
+            ui.error(removed.error().message);
+    return true;
+}
+
+bool deleteUserMovement(const UserLibraryFiles& files, bool userLine, int position, shell::UserInteraction& ui)
+{
+    if (!userLine) {
+        ui.inform("Supplied System Movement may not be deleted");
+        return false;
+    }
+    if (!ui.confirm("Confirm you want to delete this Movement?"))
+        return false;
+    if (auto removed = deleteMovement(files.library, files.manual, position); !removed) {
+        ui.error(removed.error().message);
+        return false;
+    }
+    return true;
+}
+
 } // namespace dormica::movements

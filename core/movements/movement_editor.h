@@ -6,6 +6,7 @@
 
 #include "movements/movement_library.h"
 #include "platform/result.h"
+#include "shell/user_interaction.h"
 
 #include <string>
 #include <string_view>
@@ -72,5 +73,24 @@ Result<MovementCard> generateEditorMitchell(const EditorDetails& details, bool s
 // The details and name "Edit Movement" takes from a library block.
 EditorDetails detailsOf(const MovementCard& card);
 std::string editorName(const MovementCard& card);
+
+// The user library and its description file.
+struct UserLibraryFiles {
+    fs::path library;
+    fs::path manual;
+};
+
+// "Add New User Movement": the name, the board checks and the seating rules,
+// "Confirm you want to add this Movement?", the block appended (the file
+// replaced whole, its previous contents kept as ".bak"), and, when a user
+// movement was retrieved for editing (`retrieved`, its position, 0 = none),
+// the question whether to delete it. True when the movement was added.
+bool addEditedMovement(const UserLibraryFiles& files, std::string_view name, const MovementCard& card,
+                       std::string_view description, int retrieved, std::string_view retrievedDescription,
+                       shell::UserInteraction& ui);
+
+// "Delete  Movement": only a user movement, after "Confirm you want to delete
+// this Movement?". True when deleted.
+bool deleteUserMovement(const UserLibraryFiles& files, bool userLine, int position, shell::UserInteraction& ui);
 
 } // namespace dormica::movements

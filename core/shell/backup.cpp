@@ -27,6 +27,9 @@ Result<fs::path> backupData(const ShellState& state)
         {state.eventsFile, "KXEvents.dat"},
         {state.playerDatabase, "KXMembers.dat"},
         {state.terminalLog, "BMLog.txt"},
+        // The club's own movements and their descriptions.
+        {state.userMovements, "KXUserMovements.txt"},
+        {state.userMoveManual, "KXUserMoveManual.txt"},
     };
     for (const auto& [source, name] : files) {
         if (source.empty() || !platform::fileExists(source))

@@ -1,6 +1,7 @@
 #pragma once
 // The data backup: a new dated folder under Backups/ with the events file, the
-// player database and the day's table-terminal log. Leaving the main menu makes
+// player database, the day's table-terminal log and the user movement library
+// with its descriptions. Leaving the main menu makes
 // one when the last is more than 31 days old.
 
 #include "platform/result.h"

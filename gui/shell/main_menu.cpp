@@ -47,9 +47,10 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
     connect(add("cmdPairsEvents", QStringLiteral("Pairs Events")), &QPushButton::clicked, this,
             [this] { m_nav.showEventList(); });
     // Screens still to come say so and leave the menu open.
+    waitsFor(add("cmdPlayerDatabase", QStringLiteral("Player Database")), QStringLiteral("the Player Database screens"));
+    connect(add("cmdMovementLibrary", QStringLiteral("Movement Library")), &QPushButton::clicked, this,
+            [this] { m_nav.showMovementEditor(); });
     const std::pair<const char*, QString> later[] = {
-        {"cmdPlayerDatabase", QStringLiteral("Player Database")},
-        {"cmdMovementLibrary", QStringLiteral("Movement Library")},
         {"cmdImportExport", QStringLiteral("Import/Export Event")},
         {"cmdMasterpoints", QStringLiteral("Masterpoints")},
         {"cmdAdministration", QStringLiteral("Administration")},

@@ -16,6 +16,7 @@
 
 #include "gui/scoring/score_entry_screen.h"
 #include "gui/movements/irregular_screen.h"
+#include "gui/movements/movement_editor_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
@@ -198,6 +199,8 @@ void Navigator::showIrregularMovement()
     }
     switchTo(new IrregularScreen(*this));
 }
+
+void Navigator::showMovementEditor() { switchTo(new MovementEditorScreen(*this)); }
 
 void Navigator::showLinks()
 {

@@ -64,6 +64,8 @@ public:
     void showMovementScreen();
     // "Random Movement": an irregular movement typed or imported as a list of who played which board.
     void showIrregularMovement();
+    // "Movements Library": the libraries listed and user movements edited.
+    void showMovementEditor();
     void showProperties();
     void showLinks();
     // The table-terminal screen for an event with a movement.

@@ -1,5 +1,8 @@
 #include "movements/movement_editor.h"
 
+#include "support/scripted_interaction.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 using namespace dormica::movements;
@@ -116,4 +119,39 @@ TEST(MovementEditor, BoardChecksBeforeAdding)
     auto skip = generateEditorMitchell({1, 8, 8, 3, 7, 0, false}, true);
     ASSERT_TRUE(skip);
     EXPECT_TRUE(checkNewMovement(*skip));
+}
+
+TEST(MovementEditor, AddAndDeleteUserMovements)
+{
+    dormica::test::TempFolder dir;
+    const UserLibraryFiles files{dir / "KXUserMovements.txt", dir / "KXUserMoveManual.txt"};
+    auto card = *generateEditorMitchell({1, 3, 3, 2, 3, 0, false}, false);
+    dormica::test::ScriptedInteraction ui;
+    EXPECT_FALSE(addEditedMovement(files, " ", card, "", 0, "", ui));
+    EXPECT_EQ(ui.informed.back(), "Please set Movement name");
+    EXPECT_FALSE(addEditedMovement(files, "[M3X] Three", card, "Our own", 0, "", ui));  // No to the question
+    EXPECT_FALSE(std::filesystem::exists(files.library));
+    ui.answers = {dormica::shell::Answer::Yes};
+    ASSERT_TRUE(addEditedMovement(files, "[M3X] Three", card, "Our own", 0, "", ui));
+    EXPECT_EQ(ui.informed.back(), "User Movement has been added");
+    auto lib = loadLibrary(files.library);
+    ASSERT_TRUE(lib);
+    ASSERT_EQ(lib->blocks.size(), 1u);
+    EXPECT_TRUE(lib->blocks[0].usable()) << lib->blocks[0].fault;
+    EXPECT_EQ(lib->blocks[0].card.code, "M3X");
+    EXPECT_EQ(editorName(lib->blocks[0].card), "[M3X] Three");
+
+    // Edited and added again: the retrieved one is deleted on Yes.
+    ui.answers = {dormica::shell::Answer::Yes, dormica::shell::Answer::Yes};
+    ASSERT_TRUE(addEditedMovement(files, "Three again", card, "", 1, "Three", ui));
+    EXPECT_EQ(ui.questions.back(), "Delete previously retrieved movement (Three) ?");
+    lib = loadLibrary(files.library);
+    ASSERT_EQ(lib->blocks.size(), 1u);
+    EXPECT_EQ(lib->blocks[0].title, "Three again");
+
+    EXPECT_FALSE(deleteUserMovement(files, false, 1, ui));
+    EXPECT_EQ(ui.informed.back(), "Supplied System Movement may not be deleted");
+    ui.answers = {dormica::shell::Answer::Yes};
+    EXPECT_TRUE(deleteUserMovement(files, true, 1, ui));
+    EXPECT_TRUE(loadLibrary(files.library)->blocks.empty());
 }

@@ -99,3 +99,17 @@ TEST(EventCodes, SbuListNeedsItsMarker)
     readSbuEvents(t, dir / "missing.csv");
     EXPECT_EQ(t.sbu.size(), 1u);
 }
+
+TEST(Helpers, BackupKeepsTheUserMovementLibrary)
+{
+    test::TempFolder dir;
+    ShellState state;
+    state.backupsFolder = dir / "Backups";
+    state.userMovements = dir / "KXUserMovements.txt";
+    state.userMoveManual = dir / "KXUserMoveManual.txt";
+    ASSERT_TRUE(platform::writeFileAtomic(state.userMovements, "[M3X] Three\r\n"));
+    auto made = backupData(state);
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(*platform::readFile(*made / "KXUserMovements.txt"), "[M3X] Three\r\n");
+    EXPECT_FALSE(std::filesystem::exists(*made / "KXUserMoveManual.txt"));  // none to copy
+}
