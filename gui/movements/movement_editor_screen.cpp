@@ -354,17 +354,7 @@ void MovementEditorScreen::printTableCards(bool linePrint)
     mv::WorkingMovement work;
     work.card = block->card;
     const auto card = reports::cardSource(work, std::to_string(block->card.tables), block->card.description);
-    if (!linePrint) {
-        showGridWindow(this, reports::moveCardsGrid(card));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Movement"));
-    if (!choosePrinter(printer))
-        return;
-    if (!gui::printTableCards(printer, reports::moveCardsPrint(card), card.rounds,
-                              QColor(QString::fromStdString(m_nav.state().moveCardColor))))
-        m_ui.inform("The table cards could not be printed on " + toCore(printer.printerName()));
+    showTableCards(this, card, linePrint, choosePrinter, m_nav.state().moveCardColor, m_ui);
 }
 
 void MovementEditorScreen::printDescription()

@@ -493,18 +493,7 @@ void MovementScreen::printTableCards(bool linePrint)
     if (!work)
         return;
     const auto card = reports::cardSource(*work, std::to_string(line->tables), line->description);
-    if (!linePrint) {
-        showGridWindow(this, reports::moveCardsGrid(card));
-        return;
-    }
-    // The chosen printer serves these cards only; the program's printer is not changed.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Movement"));
-    if (!choosePrinter(printer))
-        return;
-    if (!gui::printTableCards(printer, reports::moveCardsPrint(card), card.rounds,
-                              QColor(QString::fromStdString(m_nav.state().moveCardColor))))
-        m_ui.inform("The table cards could not be printed on " + toCore(printer.printerName()));
+    showTableCards(this, card, linePrint, choosePrinter, m_nav.state().moveCardColor, m_ui);
 }
 
 } // namespace dormica::gui

@@ -1,5 +1,6 @@
 #include "gui/movements/table_card_printer.h"
 
+#include "gui/reports/grid_window.h"
 #include "gui/shell/message_box_interaction.h"
 
 #include <QFont>
@@ -83,6 +84,23 @@ bool printTableCards(QPrinter& printer, const std::vector<reports::PrintedCard>&
         }
     }
     return painter.end();
+}
+
+void showTableCards(QWidget* parent, const reports::TableCardSource& card, bool linePrint,
+                    const std::function<bool(QPrinter&)>& choosePrinter, const std::string& colour,
+                    shell::UserInteraction& ui)
+{
+    if (!linePrint) {
+        showGridWindow(parent, reports::moveCardsGrid(card));
+        return;
+    }
+    // The chosen printer serves these cards only; the program's printer is not changed.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Movement"));
+    if (!choosePrinter(printer))
+        return;
+    if (!printTableCards(printer, reports::moveCardsPrint(card), card.rounds, QColor(QString::fromStdString(colour))))
+        ui.inform("The table cards could not be printed on " + toCore(printer.printerName()));
 }
 
 } // namespace dormica::gui

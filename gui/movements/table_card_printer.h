@@ -5,11 +5,17 @@
 
 #include "reports/table_cards.h"
 
+#include "shell/user_interaction.h"
+
 #include <QColor>
+
+#include <functional>
+#include <string>
 
 #include <vector>
 
 class QPrinter;
+class QWidget;
 
 namespace dormica::gui {
 
@@ -18,5 +24,12 @@ namespace dormica::gui {
 // the printer cannot be drawn on.
 bool printTableCards(QPrinter& printer, const std::vector<reports::PrintedCard>& cards, int rounds,
                      const QColor& fill);
+
+// The cards of a movement: in the grid window over `parent`, or (line print)
+// drawn on the printer the scorer chooses, in the movement-card colour
+// ("#96F5FF"). A printer that cannot be drawn on is reported.
+void showTableCards(QWidget* parent, const reports::TableCardSource& card, bool linePrint,
+                    const std::function<bool(QPrinter&)>& choosePrinter, const std::string& colour,
+                    shell::UserInteraction& ui);
 
 } // namespace dormica::gui
