@@ -1,9 +1,12 @@
 #include "players/player_database.h"
 
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "players/player_names.h"
 #include "shell/text_format.h"
 #include "shell/user_interaction.h"
+
+#include <algorithm>
 
 namespace dormica::players {
 
@@ -147,6 +150,51 @@ Result<long> PlayerDatabase::addMember(PlayerRecord& record)
     if (auto w = writeLocked(record); !w)
         return w.error();
     return *slot;
+}
+
+Result<void> PlayerDatabase::storeImported(std::vector<PlayerRecord>& records, bool replace, bool ownPids)
+{
+    auto lock = platform::FileLock::acquire(path());
+    if (!lock)
+        return lock.error();
+    auto count = m_file.recordCount();
+    if (!count)
+        return count.error();
+    const long first = replace ? 1 : static_cast<long>(*count) + 1;
+    long highest = first - 1;
+    for (auto& r : records) {
+        if (!(replace && ownPids))
+            r.pid = static_cast<std::int32_t>(++highest);
+        highest = std::max<long>(highest, r.pid);
+        r.deleted = 'N';
+    }
+    if (highest > kMaxPid)
+        return makeError("Player Database Full");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(highest - first + 1) * kPlayerRecordSize);
+    PlayerRecord blank;
+    blank.initialise();
+    blank.deleted = 'Y';
+    for (long n = first; n <= highest; ++n) {
+        blank.pid = static_cast<std::int32_t>(n);
+        const auto b = blank.toBytes();
+        std::copy(b.begin(), b.end(), bytes.begin() + (n - first) * static_cast<long>(kPlayerRecordSize));
+    }
+    for (const auto& r : records) {
+        const auto b = r.toBytes();
+        std::copy(b.begin(), b.end(), bytes.begin() + (r.pid - first) * static_cast<long>(kPlayerRecordSize));
+    }
+    Result<void> written = {};
+    if (replace) {
+        written = platform::writeFileAtomic(path(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } else {
+        std::vector<platform::RecordWrite> writes;
+        writes.reserve(static_cast<std::size_t>(highest - first + 1));
+        for (long n = first; n <= highest; ++n)
+            writes.push_back({static_cast<std::size_t>(n), bytes.data() + (n - first) * static_cast<long>(kPlayerRecordSize)});
+        written = m_file.writeAll(writes);
+    }
+    changed();
+    return written;
 }
 
 Result<std::vector<PlayerRecord>> PlayerDatabase::readAll() const

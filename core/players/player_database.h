@@ -53,6 +53,13 @@ public:
     // PID, or -1 when the file is full.
     Result<long> addMember(PlayerRecord& record);
 
+    // The players of an import written in one go. Appended: numbered after the
+    // last record of the file. Replacing: the file is rewritten whole (a new file
+    // put in place of the old), the players numbered 1, 2, ... or, with their own
+    // numbers, at those numbers with free records between. Refused, with nothing
+    // written, when the numbers would pass 350000.
+    Result<void> storeImported(std::vector<PlayerRecord>& records, bool replace, bool ownPids);
+
     // Every record of the file (slot n at [n - 1]).
     Result<std::vector<PlayerRecord>> readAll() const;
 
