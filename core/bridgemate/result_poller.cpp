@@ -252,6 +252,13 @@ Result<ResultPoller::Target> ResultPoller::check(const ReceivedRow& row, const s
     if (!row.board || *row.board < 1 || *row.board > shell::kMaxBoards || rec.boardPlays[static_cast<int>(*row.board)] <= 0)
         return bad("board " + number(row.board) + " is not a board of the section");
     t.board = static_cast<int>(*row.board);
+    // The board must be one of the set the table plays in that round.
+    const int table = static_cast<int>(*row.table), round = static_cast<int>(*row.round);
+    const int set = rec.movement.at(table, round, 3);
+    const int low = rec.lowBoard + (set - 1) * rec.boardsPerSet;
+    if (set == 0 || t.board < low || t.board >= low + rec.boardsPerSet)
+        return bad("board " + number(row.board) + " is not played at table " + number(row.table) + " in round " +
+                   number(row.round));
     if (!row.pairNS || !row.pairEW || *row.pairNS < 1 || *row.pairNS > kMaxPairNumber || *row.pairEW < 1 ||
         *row.pairEW > kMaxPairNumber)
         return bad("pairs " + number(row.pairNS) + "-" + number(row.pairEW) + " are not pairs of the section");
