@@ -6,7 +6,7 @@
 #include "movements/movement_selection.h"
 #include "shell/event_record.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace dormica::test {
 
@@ -22,7 +22,8 @@ inline shell::EventRecord mitchellEvent(int slot, int tables, const char* sectio
     rec.sessionNo = 1;
     const auto w = movements::createMoveCards(movements::MitchellKind::Standard,
                                               movements::options(tables, tables * 3, tables));
-    EXPECT_TRUE(w.ok());
+    if (!w)
+        throw std::runtime_error(w.error().message);
     movements::storeMovement(rec, *w, *movements::setScoreArray(*w), {});
     return rec;
 }
