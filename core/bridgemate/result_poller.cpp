@@ -99,14 +99,43 @@ std::optional<int> percentRemarks(const std::string& r)
     return scoring::kArtificialBase + 1000 * (n - '0') + 10 * (m - '0');
 }
 
+std::string rowText(const std::string& sectionName, const ReceivedRow& row)
+{
+    return sectionName + " Table " + number(row.table) + ", " + number(row.pairNS) + "-" + number(row.pairEW) + ", " +
+           " Round " + number(row.round) + ", " + " Board " + number(row.board) + ", " + row.contract + row.result +
+           " by " + row.seat + row.remarks;
+}
+
+} // namespace
+
+const char* const kReceivedColumns = "[ID], [Section], [Table], [Round], [Board], [PairNS], [PairEW], [NS/EW], "
+                                     "[Contract], [Result], [LeadCard], [Remarks], [Erased]";
+
+ReceivedRow receivedRow(const platform::DbRow& r)
+{
+    ReceivedRow row;
+    row.id = r.integer(0).value_or(0);
+    row.section = r.integer(1);
+    row.table = r.integer(2);
+    row.round = r.integer(3);
+    row.board = r.integer(4);
+    row.pairNS = r.integer(5);
+    row.pairEW = r.integer(6);
+    row.seat = textOf(r, 7);
+    row.contract = textOf(r, 8);
+    row.result = textOf(r, 9);
+    row.lead = textOf(r, 10);
+    row.remarks = shell::upperAscii(textOf(r, 11));
+    row.erased = r.integer(12).value_or(0) != 0;
+    return row;
+}
+
 bool notPlayed(const ReceivedRow& row)
 {
     return startsWith(row.remarks, "NOT PLAYED") || row.contract == "N P" || row.contract == "L P";
 }
 
-// The bridge result of a row on its line: the score (kNoResult when the contract
-// or result is impossible) and the codes.
-void bridgeResult(shell::TravellerLine& line, int board, const ReceivedRow& row)
+void setBridgeResult(shell::TravellerLine& line, int board, const ReceivedRow& row)
 {
     const std::string contract = shell::upperAscii(shell::trimSpaces(row.contract));
     const std::string seat = shell::upperAscii(shell::trimSpaces(row.seat));
@@ -130,15 +159,6 @@ void bridgeResult(shell::TravellerLine& line, int board, const ReceivedRow& row)
     line.lead = static_cast<std::uint8_t>(scoring::encodeLead(shell::upperAscii(shell::trimSpaces(row.lead))));
     line.result = static_cast<std::uint8_t>(scoring::encodeResult(result));
 }
-
-std::string rowText(const std::string& sectionName, const ReceivedRow& row)
-{
-    return sectionName + " Table " + number(row.table) + ", " + number(row.pairNS) + "-" + number(row.pairEW) + ", " +
-           " Round " + number(row.round) + ", " + " Board " + number(row.board) + ", " + row.contract + row.result +
-           " by " + row.seat + row.remarks;
-}
-
-} // namespace
 
 std::vector<int> pollSections(shell::EventStore& store, int session)
 {
@@ -204,8 +224,7 @@ void ResultPoller::saveFailed(PollReport& out, const Error& e, std::string_view 
 
 Result<std::vector<ReceivedRow>> ResultPoller::readRows(bool all)
 {
-    std::string sql = "SELECT [ID], [Section], [Table], [Round], [Board], [PairNS], [PairEW], [NS/EW], [Contract], "
-                      "[Result], [LeadCard], [Remarks], [Erased] FROM [ReceivedData]";
+    std::string sql = std::string("SELECT ") + kReceivedColumns + " FROM [ReceivedData]";
     std::vector<platform::DbValue> params;
     if (!all) {
         sql += " WHERE [Round] <= ?1 AND [Processed] = ?2";
@@ -214,20 +233,7 @@ Result<std::vector<ReceivedRow>> ResultPoller::readRows(bool all)
     sql += " ORDER BY [ID] ASC";
     std::vector<ReceivedRow> rows;
     auto q = m_db.query(sql, params, [&](const platform::DbRow& r) {
-        ReceivedRow row;
-        row.id = r.integer(0).value_or(0);
-        row.section = r.integer(1);
-        row.table = r.integer(2);
-        row.round = r.integer(3);
-        row.board = r.integer(4);
-        row.pairNS = r.integer(5);
-        row.pairEW = r.integer(6);
-        row.seat = textOf(r, 7);
-        row.contract = textOf(r, 8);
-        row.result = textOf(r, 9);
-        row.lead = textOf(r, 10);
-        row.remarks = shell::upperAscii(textOf(r, 11));
-        row.erased = r.integer(12).value_or(0) != 0;
+        ReceivedRow row = receivedRow(r);
         rows.push_back(std::move(row));
         return true;
     });
@@ -373,7 +379,7 @@ PollReport ResultPoller::pollResultsOnce(bool all)
                                                  number(row->round) + " Board " + number(row->board) + "?",
                                              "", false, shell::Answer::No, shell::Icon::Question}) == shell::Answer::Yes)
                     std::swap(l.nsPair, l.ewPair);
-                bridgeResult(l, t.board, *row);
+                setBridgeResult(l, t.board, *row);
             }
             scoring::splitScoreDelete(rec, t.board, line);
             recountEntered(rec, t.board);

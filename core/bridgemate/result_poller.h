@@ -42,6 +42,17 @@ struct ReceivedRow {
     bool erased = false;
 };
 
+// The ReceivedData columns a ReceivedRow is read from, in order, and the reading.
+extern const char* const kReceivedColumns;
+ReceivedRow receivedRow(const platform::DbRow& row);
+
+// Remarks starting "NOT PLAYED", or contract "N P" or "L P": the line is left as it is.
+bool notPlayed(const ReceivedRow& row);
+// The bridge result of a row on its line: the score and the codes through the
+// score-entry arithmetic; a contract or result that cannot occur leaves the line
+// without a result (kNoResult, codes cleared).
+void setBridgeResult(shell::TravellerLine& line, int board, const ReceivedRow& row);
+
 // A result taken into a traveller line.
 struct TakenResult {
     std::int64_t id = 0;

@@ -2,6 +2,7 @@
 // names, rows checked before they touch the event and marked only once saved.
 
 #include "bridgemate/control_schema.h"
+#include "bridgemate/database_import.h"
 #include "bridgemate/result_poller.h"
 #include "bridgemate/session_export.h"
 #include "bridgemate/terminal_fixtures.h"
@@ -392,4 +393,84 @@ TEST_F(Poller, PotentialAnomalies)
     EXPECT_NE(all.find("A      Bd 7  NS & EW Score > 600"), std::string::npos) << all;
     EXPECT_NE(all.find("A      Bd 7  Both NS/EW play in Hearts"), std::string::npos) << all;
     EXPECT_NE(all.find(" 5 overtricks"), std::string::npos) << all;
+}
+
+TEST_F(Poller, AScoringDatabaseReadsBackIntoANewEvent)
+{
+    for (int t = 1; t <= 3; ++t)
+        insert(at(t, 1));
+    Row corrected = at(2, 1);
+    corrected.result = "+1";
+    insert(corrected);
+    Row erased = at(3, 1);
+    erased.erased = true;
+    insert(erased);
+    Row outside = at(1, 2);
+    outside.board = 200;
+    insert(outside);
+    ASSERT_TRUE(db->execute("UPDATE [PlayerNumbers] SET [Number] = '123456' WHERE [Table] = 1 AND [Direction] = 'N'").ok());
+
+    auto event = shell::newEventRecord(2, {});
+    const auto read = readScoringDatabase(*db, event, "14/12/2026");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read->skipped.size(), 1u);
+    EXPECT_NE(read->skipped[0].find("outside"), std::string::npos);
+    EXPECT_EQ(event.kind(), shell::EventKind::TwoWinnerMitchell);
+    EXPECT_EQ(event.ewAdd, rec.ewAdd);
+    EXPECT_EQ(event.boardsPerSet, rec.boardsPerSet);
+    EXPECT_EQ(event.numTables, 3);
+    EXPECT_EQ(event.numRounds, 3);
+    // The movement as the event had it: EW pairs in the event's numbering.
+    EXPECT_EQ(event.movement, rec.movement);
+    EXPECT_EQ(event.eventDate.raw(), "14/12/2026");
+    const int b1 = static_cast<int>(at(1, 1).board), b2 = static_cast<int>(corrected.board);
+    EXPECT_EQ(event.boardPlays[b1], 1);
+    EXPECT_EQ(event.line(b1, 1).score, scoring::calculateScore(b1, "3 NT", "N", "=").score);
+    EXPECT_EQ(event.line(b2, 1).score, scoring::calculateScore(b2, "3 NT", "N", "+1").score);  // the correction won
+    EXPECT_EQ(event.pairNames.at(rec.movement.at(1, 1, 1), 1).trimmed(), "123456");
+}
+
+TEST_F(Poller, TheSetSizeOfAReadDatabaseComesFromTheFirstTableWithBoards)
+{
+    // Table 1 sits out in round 1: its first row has no boards.
+    ASSERT_TRUE(db->execute("UPDATE [RoundData] SET [LowBoard] = 0, [HighBoard] = 0 WHERE [Table] = 1 AND [Round] = 1").ok());
+    auto event = shell::newEventRecord(2, {});
+    ASSERT_TRUE(readScoringDatabase(*db, event, "14/12/2026").ok());
+    EXPECT_EQ(event.boardsPerSet, 3);
+    EXPECT_EQ(event.movement.at(1, 1, 3), 0);
+    for (int t = 1; t <= 3; ++t)
+        for (int r = 1; r <= 3; ++r)
+            if (t != 1 || r != 1) {
+                EXPECT_EQ(event.movement.at(t, r, 3), rec.movement.at(t, r, 3)) << t << " " << r;
+            }
+}
+
+TEST_F(Poller, AScoringDatabaseOutsideTheRecordsRangesIsRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two sections", "INSERT INTO [Section] ([ID], [Letter], [Tables], [Description]) VALUES (2, 'B', 3, 'x')",
+         "Only handles single section events"},
+        {"40 tables", "UPDATE [Section] SET [Tables] = 40", "tables"},
+        {"table 31", "UPDATE [RoundData] SET [Table] = 31 WHERE [Table] = 3 AND [Round] = 3", "outside"},
+        {"pair 300", "UPDATE [RoundData] SET [NSPair] = 300 WHERE [Table] = 2 AND [Round] = 2", "outside"},
+        {"board 99", "UPDATE [RoundData] SET [HighBoard] = 99 WHERE [Table] = 2 AND [Round] = 2", "outside"},
+        {"EW pair 90", "UPDATE [RoundData] SET [EWPair] = 90 WHERE [Table] = 2 AND [Round] = 2", "outside"},
+        {"no boards", "UPDATE [RoundData] SET [LowBoard] = 0, [HighBoard] = 0", "no table plays"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db->begin().ok());
+        ASSERT_TRUE(db->execute(c.sql).ok()) << c.what;
+        auto event = shell::newEventRecord(2, {});
+        const auto before = event;
+        const auto read = readScoringDatabase(*db, event, "14/12/2026");
+        db->rollback();
+        ASSERT_FALSE(read.ok()) << c.what;
+        EXPECT_NE(read.error().message.find(c.message), std::string::npos) << c.what << ": " << read.error().message;
+        EXPECT_TRUE(event == before) << c.what;
+    }
 }
