@@ -7,6 +7,7 @@
 
 #include "bridgemate/control_software.h"
 #include "bridgemate/session_export.h"
+#include "bridgemate/terminal_names.h"
 #include "bridgemate/terminal_session.h"
 #include "interchange/deals_folder.h"
 #include "shell/activity_log.h"
@@ -112,9 +113,8 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     row->addWidget(m_readAll, 1, 0);
     m_readNumbers = namedButton(results, "cmdReadPlayerNumbers", QStringLiteral("Read Player Numbers from BCS"));
     row->addWidget(m_readNumbers, 1, 1);
-    auto* writeNames = namedButton(results, "cmdWriteNames", QStringLiteral("Write Names to BCS"));
-    waitsFor(writeNames, QStringLiteral("the sending of names to the terminals"));
-    row->addWidget(writeNames, 1, 2);
+    m_writeNames = namedButton(results, "cmdWriteNames", QStringLiteral("Write Names to BCS"));
+    row->addWidget(m_writeNames, 1, 2);
     auto* webUpdate = namedButton(results, "cmdWebUpdate", QStringLiteral("Web Update"));
     waitsFor(webUpdate, QStringLiteral("the publishing of results"));
     row->addWidget(webUpdate, 1, 3);
@@ -168,6 +168,7 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     });
     connect(m_readAll, &QPushButton::clicked, this, &TerminalsScreen::readAllResults);
     connect(m_readNumbers, &QPushButton::clicked, this, &TerminalsScreen::readPlayerNumbers);
+    connect(m_writeNames, &QPushButton::clicked, this, &TerminalsScreen::writeNames);
 
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     layout->addWidget(back);
@@ -201,6 +202,7 @@ void TerminalsScreen::setActive(bool active)
     m_launch->setEnabled(active);
     m_readAll->setEnabled(active);
     m_readNumbers->setEnabled(active);
+    m_writeNames->setEnabled(active);
     m_receive->setEnabled(active);
     m_session->setEnabled(!active && combinedSession(m_nav.store().currentRecord()));
     m_status->setText(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
@@ -332,6 +334,26 @@ void TerminalsScreen::readPlayerNumbers()
                             "Movement"))
         return;
     pollPlayerNumbers(true);
+}
+
+void TerminalsScreen::writeNames()
+{
+    if (!m_db)
+        return;
+    Result<int> sent = 0;
+    duringTick([&] {
+        sent = bridgemate::writeNamesToTerminals(*m_db, m_nav.store(), session(), m_nav.nameResolver(), m_nav.ui());
+    });
+    if (!sent) {
+        addLog(fromCore(sent.error().message));
+        m_nav.ui().warn(sent.error().message);
+        return;
+    }
+    if (*sent == 0)
+        return;
+    addLog(QStringLiteral("Names have been sent to BCS"));
+    (void)shell::appendActivityLog(m_nav.state().terminalLog, "Names have been sent to BCS");
+    m_nav.ui().inform("Names have been sent to BCS");
 }
 
 void TerminalsScreen::showReport(const bridgemate::PollReport& report)

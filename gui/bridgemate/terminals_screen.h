@@ -54,6 +54,7 @@ private:
     void pollPlayerNumbers(bool all = false);
     void readAllResults();
     void readPlayerNumbers();
+    void writeNames();
     void showReport(const bridgemate::PollReport& report);
     void refreshProgress();
     void createDatabase();
@@ -78,6 +79,7 @@ private:
     QPushButton* m_launch = nullptr;
     QPushButton* m_readAll = nullptr;
     QPushButton* m_readNumbers = nullptr;
+    QPushButton* m_writeNames = nullptr;
     QCheckBox* m_receive = nullptr;
     QCheckBox* m_addVisitors = nullptr;
     QComboBox* m_receiveUpTo = nullptr;

@@ -5,6 +5,7 @@
 #include "bridgemate/database_import.h"
 #include "bridgemate/result_poller.h"
 #include "bridgemate/session_export.h"
+#include "bridgemate/terminal_names.h"
 #include "bridgemate/terminal_fixtures.h"
 #include "platform/settings_store.h"
 #include "players/player_database.h"
@@ -102,6 +103,24 @@ protected:
     }
 
     ResultPoller poller() { return ResultPoller(store, 0, *db, ui, nullptr); }
+
+    // A player database holding member 123456, Ann Able.
+    players::NameResolver& resolverWithAnn()
+    {
+        m_players = std::make_unique<players::PlayerDatabase>(dir / "KXMembers.dat");
+        players::PlayerRecord member;
+        member.firstName = "Ann";
+        member.surname = "Able";
+        member.nboNo = "123456";
+        EXPECT_TRUE(players::addPlayer(*m_players, member, "ZRA").ok());
+        m_resolver = std::make_unique<players::NameResolver>(*m_players, m_settings, dir / "lists", "ZRA");
+        return *m_resolver;
+    }
+
+private:
+    platform::MemorySettingsStore m_settings;
+    std::unique_ptr<players::PlayerDatabase> m_players;
+    std::unique_ptr<players::NameResolver> m_resolver;
 };
 
 } // namespace
@@ -315,14 +334,7 @@ TEST_F(Poller, ALockedDatabaseIsTriedAgainAtTheNextPoll)
 
 TEST_F(Poller, PlayerNumbersBecomeNamesOfTheRoundOnePairs)
 {
-    platform::MemorySettingsStore settings;
-    players::PlayerDatabase players(dir / "KXMembers.dat");
-    players::PlayerRecord member;
-    member.firstName = "Ann";
-    member.surname = "Able";
-    member.nboNo = "123456";
-    ASSERT_TRUE(players::addPlayer(players, member, "ZRA").ok());
-    players::NameResolver resolver(players, settings, dir / "lists", "ZRA");
+    auto& resolver = resolverWithAnn();
     ResultPoller p(store, 0, *db, ui, &resolver);
 
     auto number = [&](int table, const char* dir, const char* n, const char* name) {
@@ -473,4 +485,46 @@ TEST_F(Poller, AScoringDatabaseOutsideTheRecordsRangesIsRefusedWhole)
         EXPECT_NE(read.error().message.find(c.message), std::string::npos) << c.what << ": " << read.error().message;
         EXPECT_TRUE(event == before) << c.what;
     }
+}
+
+TEST_F(Poller, NamesAreSentToTheTerminalsForTheRoundOneLineUp)
+{
+    auto& resolver = resolverWithAnn();
+    const int ns1 = rec.movement.at(1, 1, 1), ew1 = rec.movement.at(1, 1, 2);
+    ASSERT_TRUE(store.commit(1, [&](shell::EventRecord& r) {
+        r.pairNames.at(ns1, 1).set("123456");
+        r.pairNames.at(ew1, 2).set("Bob Visitor");
+        return Result<void>{};
+    }));
+    ui.answers = {shell::Answer::No};
+    EXPECT_EQ(*writeNamesToTerminals(*db, store, 0, resolver, ui), 0);
+    ui.answers = {shell::Answer::Yes};
+    const auto sent = writeNamesToTerminals(*db, store, 0, resolver, ui);
+    ASSERT_TRUE(sent.ok()) << sent.error().message;
+    EXPECT_EQ(*sent, 12);
+    std::vector<std::string> table1;
+    (void)db->query("SELECT [Direction], [Number], [Name], [Round], [Processed], [Updated] FROM [PlayerNumbers] "
+                    "WHERE [Section] = 1 AND [Table] = 1",
+                    {}, [&](const platform::DbRow& row) {
+                        std::string s;
+                        for (int c = 0; c < row.size(); ++c)
+                            s += (c ? "|" : "") + row.text(c).value_or("<null>");
+                        table1.push_back(s);
+                        return true;
+                    });
+    EXPECT_EQ(table1, (std::vector<std::string>{"N|123456|Ann Able|0|-1|-1", "S|||0|-1|-1", "E|||0|-1|-1",
+                                                "W||Bob Visitor|0|-1|-1"}));
+    // Sent rows are not read back as numbers typed at the tables.
+    ResultPoller p(store, 0, *db, ui, &resolver);
+    EXPECT_EQ(p.pollPlayerNumbersOnce().read, 0);
+
+    // Without a line-up nothing is sent.
+    auto empty = test::mitchellEvent(2, 3, "B");
+    empty.movement = {};
+    ASSERT_TRUE(store.writeRecord(2, empty).ok());
+    ASSERT_TRUE(store.loadEvent(2).ok());
+    ui.answers = {shell::Answer::Yes};
+    const auto none = writeNamesToTerminals(*db, store, 0, resolver, ui);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().message, "Warning - No names sent as Initial Round Lineup has not yet been defined");
 }

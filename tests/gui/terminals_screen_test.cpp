@@ -33,11 +33,9 @@ private slots:
         f.nav->showEventMenu();
         QVERIFY(f.click("cmdBridgemate"));
         QCOMPARE(f.screenName(), QStringLiteral("frmBridgemate"));
-        for (const char* later : {"cmdWriteNames", "cmdWebUpdate"}) {
-            auto* b = f.find<QPushButton>(later);
-            QVERIFY(b && !b->isEnabled());
-            QVERIFY(!b->toolTip().isEmpty());
-        }
+        auto* webUpdate = f.find<QPushButton>("cmdWebUpdate");
+        QVERIFY(webUpdate && !webUpdate->isEnabled());
+        QVERIFY(!webUpdate->toolTip().isEmpty());
         QVERIFY(!f.find<QPushButton>("cmdReadAllResults")->isEnabled());
         QVERIFY(!f.find<QPushButton>("cmdUpdateMovement")->isEnabled());
         QCOMPARE(f.find<QComboBox>("cboUpdateFrom")->count(), 7);
@@ -138,6 +136,11 @@ private slots:
         // Saved as they came: the file holds what the screen shows.
         QCOMPARE(f.stored(4).results, f.nav->store().record(4).results);
         screen->setPeriods(3000, 10000);
+        // Names back to the terminals.
+        f.ui.answers = {shell::Answer::Yes};
+        f.ui.informed.clear();
+        QVERIFY(f.click("cmdWriteNames"));
+        QCOMPARE(f.ui.informed, std::vector<std::string>{"Names have been sent to BCS"});
         f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(0);
         f.snapshot("terminals-receiving");
         QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Active"));
