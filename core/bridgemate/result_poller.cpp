@@ -432,6 +432,7 @@ PollReport ResultPoller::pollPlayerNumbersOnce(bool all)
     struct NumberRow {
         std::optional<std::int64_t> section, table;
         std::string direction, number, name;
+        std::string directionAsRead;  // the key the row is marked by
         bool hasNumber = false;
     };
     // Read and marked in one transaction: the control software cannot write a
@@ -452,6 +453,7 @@ PollReport ResultPoller::pollPlayerNumbersOnce(bool all)
         NumberRow row;
         row.section = r.integer(0);
         row.table = r.integer(1);
+        row.directionAsRead = r.text(2).value_or("");
         row.direction = shell::upperAscii(shell::trimSpaces(textOf(r, 2)));
         row.hasNumber = !r.isNull(3);
         row.number = shell::trimSpaces(textOf(r, 3));
@@ -546,8 +548,7 @@ PollReport ResultPoller::pollPlayerNumbersOnce(bool all)
                 continue;
             r = m_db.execute("UPDATE [PlayerNumbers] SET [Processed] = ?1 WHERE [Section] = ?2 AND [Table] = ?3 AND "
                              "[Direction] = ?4 AND [Processed] = ?5",
-                             {kDbTrue, *row->section, *row->table, columnText("PlayerNumbers", "Direction", row->direction),
-                              kDbFalse});
+                             {kDbTrue, *row->section, *row->table, row->directionAsRead, kDbFalse});
         }
         if (r)
             r = tx.commit();

@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextStream>
@@ -187,6 +188,16 @@ TerminalsScreen::~TerminalsScreen()
 {
     m_resultsTimer->stop();
     m_numbersTimer->stop();
+}
+
+void TerminalsScreen::hideEvent(QHideEvent* event)
+{
+    // A window minimised keeps receiving; a screen left does not.
+    if (!event->spontaneous() && m_poller) {
+        stopReceiving();
+        setActive(false);
+    }
+    Screen::hideEvent(event);
 }
 
 bool TerminalsScreen::receiving() const { return m_resultsTimer->isActive(); }

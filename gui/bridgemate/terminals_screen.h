@@ -40,6 +40,10 @@ public:
     // The timers' periods (3000 ms and 10000 ms); tests shorten them.
     void setPeriods(int resultsMs, int numbersMs);
 
+protected:
+    // Leaving the screen stops receiving.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // BMStartReceiving / stopping: the timers and the poller.
     void startReceiving();
