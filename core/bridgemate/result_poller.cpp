@@ -311,7 +311,7 @@ PollReport ResultPoller::pollResultsOnce(bool all)
         auto t = check(row, slots);
         if (!t) {
             report(out, row.id, "Row " + std::to_string(row.id) + " left unprocessed: " + t.error().message + " (" +
-                                    rowText("", row) + ")");
+                                    shell::trimSpaces(rowText("", row)) + ")");
             continue;
         }
         usable.emplace_back(&row, *t);

@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(f.ui.informed, std::vector<std::string>{"Names have been sent to BCS"});
         f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(0);
         f.snapshot("terminals-receiving");
+        f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(1);
+        f.snapshot("terminals-anomalies");
         QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Active"));
     }
 
