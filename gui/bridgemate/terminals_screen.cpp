@@ -7,6 +7,7 @@
 
 #include "bridgemate/control_software.h"
 #include "bridgemate/session_export.h"
+#include "bridgemate/terminal_names.h"
 #include "bridgemate/terminal_session.h"
 #include "interchange/deals_folder.h"
 #include "shell/activity_log.h"
@@ -20,7 +21,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +38,7 @@ namespace dormica::gui {
 namespace {
 
 bool combinedSession(const shell::EventRecord& r) { return r.kind() == shell::EventKind::MultiSession; }
+
 
 } // namespace
 
@@ -88,19 +97,80 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     layout->addWidget(setUp);
 
     auto* results = new QGroupBox(QStringLiteral("Results"), this);
-    auto* row = new QHBoxLayout(results);
-    for (const auto& [name, text] : {std::pair{"cmdReadAllResults", "Read All Results"},
-                                     std::pair{"cmdReadPlayerNumbers", "Read Player Numbers from BCS"},
-                                     std::pair{"cmdWriteNames", "Write Names to BCS"}}) {
-        auto* b = namedButton(results, name, QString::fromLatin1(text));
-        waitsFor(b, QStringLiteral("the reading of results from the terminals"));
-        row->addWidget(b);
-    }
+    auto* row = new QGridLayout(results);
+    m_receive = new QCheckBox(QStringLiteral("Receive"), results);
+    m_receive->setObjectName(QStringLiteral("chkReceive"));
+    row->addWidget(m_receive, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Receive up to"), results), 0, 1);
+    m_receiveUpTo = namedComboBox(results, "cboReceiveUpTo");
+    m_receiveUpTo->addItem(QStringLiteral("End of Play"));
+    for (int r = 1; r <= shell::kMaxRounds; ++r)
+        m_receiveUpTo->addItem(QStringLiteral("Round ") + QString::number(r));
+    row->addWidget(m_receiveUpTo, 0, 2);
+    m_addVisitors = new QCheckBox(QStringLiteral("Add Visitors to Player Database"), results);
+    m_addVisitors->setObjectName(QStringLiteral("chkAddVisitors"));
+    row->addWidget(m_addVisitors, 0, 3);
+    m_readAll = namedButton(results, "cmdReadAllResults", QStringLiteral("Read All Results"));
+    row->addWidget(m_readAll, 1, 0);
+    m_readNumbers = namedButton(results, "cmdReadPlayerNumbers", QStringLiteral("Read Player Numbers from BCS"));
+    row->addWidget(m_readNumbers, 1, 1);
+    m_writeNames = namedButton(results, "cmdWriteNames", QStringLiteral("Write Names to BCS"));
+    row->addWidget(m_writeNames, 1, 2);
+    auto* webUpdate = namedButton(results, "cmdWebUpdate", QStringLiteral("Web Update"));
+    waitsFor(webUpdate, QStringLiteral("the publishing of results"));
+    row->addWidget(webUpdate, 1, 3);
     layout->addWidget(results);
 
-    m_log = new QListWidget(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabBridgemate"));
+    auto* progressPage = new QWidget(tabs);
+    auto* progressLayout = new QVBoxLayout(progressPage);
+    m_received = new QLabel(progressPage);
+    m_received->setObjectName(QStringLiteral("lblReceived"));
+    progressLayout->addWidget(m_received);
+    m_progress = new QTableWidget(progressPage);
+    m_progress->setObjectName(QStringLiteral("grdProgress"));
+    m_progress->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_progress->verticalHeader()->hide();
+    progressLayout->addWidget(m_progress);
+    tabs->addTab(progressPage, QStringLiteral("Results"));
+    m_anomalies = new QListWidget(tabs);
+    m_anomalies->setObjectName(QStringLiteral("lstAnomalies"));
+    tabs->addTab(m_anomalies, QStringLiteral("Anomalies"));
+    m_log = new QListWidget(tabs);
     m_log->setObjectName(QStringLiteral("lstLog"));
-    layout->addWidget(m_log, 1);
+    tabs->addTab(m_log, QStringLiteral("Log"));
+    layout->addWidget(tabs, 1);
+
+    m_resultsTimer = new QTimer(this);
+    m_resultsTimer->setObjectName(QStringLiteral("tmrResults"));
+    m_resultsTimer->setSingleShot(true);
+    m_numbersTimer = new QTimer(this);
+    m_numbersTimer->setObjectName(QStringLiteral("tmrPlayerNumbers"));
+    m_numbersTimer->setSingleShot(true);
+    connect(m_resultsTimer, &QTimer::timeout, this, [this] { pollResults(); });
+    connect(m_numbersTimer, &QTimer::timeout, this, [this] { pollPlayerNumbers(); });
+    connect(m_receive, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && m_poller) {
+            armTimers();
+        } else {
+            m_resultsTimer->stop();
+            m_numbersTimer->stop();
+        }
+        m_status->setText(on && m_poller ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    });
+    connect(m_receiveUpTo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_poller)
+            m_poller->options.receiveUpTo = index == 0 ? shell::kMaxRounds : index;
+    });
+    connect(m_addVisitors, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_poller)
+            m_poller->options.addVisitors = on;
+    });
+    connect(m_readAll, &QPushButton::clicked, this, &TerminalsScreen::readAllResults);
+    connect(m_readNumbers, &QPushButton::clicked, this, &TerminalsScreen::readPlayerNumbers);
+    connect(m_writeNames, &QPushButton::clicked, this, &TerminalsScreen::writeNames);
+
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     layout->addWidget(back);
 
@@ -111,8 +181,26 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(restartButton, &QPushButton::clicked, this, &TerminalsScreen::restart);
     connect(back, &QPushButton::clicked, this, [this] { m_nav.showEventMenu(); });
     setActive(false);
-    resize(760, 560);
+    resize(900, 700);
 }
+
+TerminalsScreen::~TerminalsScreen()
+{
+    m_resultsTimer->stop();
+    m_numbersTimer->stop();
+}
+
+void TerminalsScreen::hideEvent(QHideEvent* event)
+{
+    // A window minimised keeps receiving; a screen left does not.
+    if (!event->spontaneous() && m_poller) {
+        stopReceiving();
+        setActive(false);
+    }
+    Screen::hideEvent(event);
+}
+
+bool TerminalsScreen::receiving() const { return m_resultsTimer->isActive(); }
 
 int TerminalsScreen::session() const { return m_session->currentText().toInt(); }
 
@@ -123,6 +211,10 @@ void TerminalsScreen::setActive(bool active)
     m_create->setEnabled(!active);
     m_update->setEnabled(active);
     m_launch->setEnabled(active);
+    m_readAll->setEnabled(active);
+    m_readNumbers->setEnabled(active);
+    m_writeNames->setEnabled(active);
+    m_receive->setEnabled(active);
     m_session->setEnabled(!active && combinedSession(m_nav.store().currentRecord()));
     m_status->setText(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
 }
@@ -150,6 +242,183 @@ void TerminalsScreen::createDatabase()
     addLog((out->resumed ? QStringLiteral("Resume existing Database: ") : QStringLiteral("Movement Database: ")) +
            QString::fromStdString(m_database.string()));
     setActive(true);
+    startReceiving();
+}
+
+void TerminalsScreen::startReceiving()
+{
+    auto db = bridgemate::openControlDatabase(m_database, platform::DbOpenMode::ReadWrite);
+    if (!db) {
+        addLog(fromCore(db.error().message));
+        m_nav.ui().error(db.error().message);
+        return;
+    }
+    m_db = std::move(*db);
+    const auto logFile = m_nav.state().terminalLog;
+    m_poller = std::make_unique<bridgemate::ResultPoller>(
+        m_nav.store(), session(), *m_db, m_nav.ui(), &m_nav.nameResolver(),
+        [logFile](std::string_view text) { (void)shell::appendActivityLog(logFile, text); });
+    const int upTo = m_receiveUpTo->currentIndex();
+    m_poller->options.receiveUpTo = upTo == 0 ? shell::kMaxRounds : upTo;
+    m_poller->options.addVisitors = m_addVisitors->isChecked();
+    m_poller->options.properCase = m_nav.settings().getInt(shell::kGroupRWT, "Names", "chkConvertPC", 1) == 1;
+    addLog(QStringLiteral("Start Receiving"));
+    (void)shell::appendActivityLog(logFile, "Start Receiving");
+    m_rowsLeft.clear();
+    refreshProgress();
+    pollResults();
+    pollPlayerNumbers();
+    m_receive->setChecked(true);
+}
+
+void TerminalsScreen::stopReceiving()
+{
+    m_receive->setChecked(false);
+    m_resultsTimer->stop();
+    m_numbersTimer->stop();
+    m_poller.reset();
+    m_db.reset();
+}
+
+
+void TerminalsScreen::setPeriods(int resultsMs, int numbersMs)
+{
+    m_resultsPeriod = resultsMs;
+    m_numbersPeriod = numbersMs;
+    if (receiving())
+        armTimers();
+}
+
+void TerminalsScreen::armTimers()
+{
+    m_resultsTimer->start(m_resultsPeriod);
+    m_numbersTimer->start(m_numbersPeriod);
+}
+
+void TerminalsScreen::duringTick(const std::function<void()>& poll)
+{
+    // A question the poll shows keeps the event loop turning: no tick may start
+    // under it.
+    const int resultsLeft = m_resultsTimer->isActive() ? m_resultsTimer->remainingTime() : -1;
+    const int numbersLeft = m_numbersTimer->isActive() ? m_numbersTimer->remainingTime() : -1;
+    m_resultsTimer->stop();
+    m_numbersTimer->stop();
+    QElapsedTimer clock;
+    clock.start();
+    poll();
+    if (!m_poller || !m_receive->isChecked())
+        return;
+    const int spent = static_cast<int>(clock.elapsed());
+    m_resultsTimer->start(resultsLeft < 0 ? m_resultsPeriod : std::max(0, resultsLeft - spent));
+    m_numbersTimer->start(numbersLeft < 0 ? m_numbersPeriod : std::max(0, numbersLeft - spent));
+}
+
+void TerminalsScreen::pollResults(bool all)
+{
+    if (!m_poller)
+        return;
+    duringTick([&] { showReport(m_poller->pollResultsOnce(all)); });
+}
+
+void TerminalsScreen::pollPlayerNumbers(bool all)
+{
+    if (!m_poller)
+        return;
+    bridgemate::PollReport report;
+    duringTick([&] { report = m_poller->pollPlayerNumbersOnce(all); });
+    showReport(report);
+    if (all)
+        m_nav.ui().inform(report.names == 0 ? std::string("No Player Number Entries available")
+                                            : std::to_string(report.names) + " Player Number Entry(s) processed");
+}
+
+void TerminalsScreen::readAllResults()
+{
+    if (!m_nav.ui().confirm("Read all results from the Database?\n(Manually entered results will  be lost)"))
+        return;
+    pollResults(true);
+}
+
+void TerminalsScreen::readPlayerNumbers()
+{
+    if (!m_nav.ui().confirm("Read Player Numbers from BCS?\nThis is only needed if you added tables in an Update "
+                            "Movement"))
+        return;
+    pollPlayerNumbers(true);
+}
+
+void TerminalsScreen::writeNames()
+{
+    if (!m_db)
+        return;
+    Result<int> sent = 0;
+    duringTick([&] {
+        sent = bridgemate::writeNamesToTerminals(*m_db, m_nav.store(), session(), m_nav.nameResolver(), m_nav.ui());
+    });
+    if (!sent) {
+        addLog(fromCore(sent.error().message));
+        m_nav.ui().warn(sent.error().message);
+        return;
+    }
+    if (*sent == 0)
+        return;
+    addLog(QStringLiteral("Names have been sent to BCS"));
+    (void)shell::appendActivityLog(m_nav.state().terminalLog, "Names have been sent to BCS");
+    m_nav.ui().inform("Names have been sent to BCS");
+}
+
+void TerminalsScreen::showReport(const bridgemate::PollReport& report)
+{
+    if (report.busy)
+        return;
+    for (const auto& line : report.log)
+        addLog(fromCore(line));
+    for (const auto& a : report.anomalies)
+        m_rowsLeft.push_back(a);
+    if (report.error)
+        m_nav.ui().error(report.error->message);
+    if (!report.taken.empty() || !report.anomalies.empty() || report.names > 0)
+        refreshProgress();
+}
+
+void TerminalsScreen::refreshProgress()
+{
+    auto& store = m_nav.store();
+    const auto sections = bridgemate::pollSections(store, session());
+    const auto progress = bridgemate::resultsProgress(store, sections);
+    int tables = 0, expected = 0, received = 0;
+    for (const auto& p : progress) {
+        tables = std::max<int>(tables, static_cast<int>(p.tables.size()));
+        expected += p.expected;
+        received += p.received;
+    }
+    QStringList headings{QStringLiteral("Section"), QStringLiteral("Rd"), QStringLiteral("Exp"), QStringLiteral("Rx")};
+    for (int t = 1; t <= tables; ++t)
+        headings << QStringLiteral("T") + QString::number(t);
+    m_progress->clear();
+    m_progress->setColumnCount(static_cast<int>(headings.size()));
+    m_progress->setHorizontalHeaderLabels(headings);
+    m_progress->setRowCount(static_cast<int>(progress.size()));
+    for (int r = 0; r < static_cast<int>(progress.size()); ++r) {
+        const auto& p = progress[static_cast<std::size_t>(r)];
+        QStringList cells{fromCore(p.sectionName.empty() ? std::to_string(p.section) : p.sectionName),
+                          QString::number(p.round), QString::number(p.expected), QString::number(p.received)};
+        for (int t : p.tables)
+            cells << QString::number(t);
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (p.complete() && p.expected > 0)
+                item->setBackground(QColor(0xc8, 0xf0, 0xc8));
+            m_progress->setItem(r, c, item);
+        }
+    }
+    m_progress->resizeColumnsToContents();
+    m_received->setText(QStringLiteral("Received %1 of %2 results").arg(received).arg(expected));
+    m_anomalies->clear();
+    for (const auto& a : m_rowsLeft)
+        m_anomalies->addItem(fromCore(a));
+    for (const auto& a : bridgemate::potentialAnomalies(store, sections))
+        m_anomalies->addItem(fromCore(a));
 }
 
 void TerminalsScreen::updateMovement()
@@ -202,6 +471,7 @@ void TerminalsScreen::restart()
     if (!m_nav.ui().confirm("Confirm Restart? \nThis stops receiving and re-enables the Create Database button?"))
         return;
     addLog(QStringLiteral("Restart Request"));
+    stopReceiving();
     addLog(QStringLiteral("Restarted"));
     bridgemate::tidyDatabases();
     setActive(false);

@@ -2,13 +2,20 @@
 
 #include "gui/shell/screen.h"
 
+#include "bridgemate/result_poller.h"
+#include "platform/control_database.h"
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
+class QTimer;
 
 namespace dormica::gui {
 
@@ -16,16 +23,44 @@ class Navigator;
 
 // The table-terminal screen of the current event: creates (or resumes) the
 // control database, rewrites the movement from a round, starts the control
-// software and opens the terminal options. Reading the results back comes later;
-// its buttons are shown disabled.
+// software and opens the terminal options. While receiving, two timers poll the
+// database (results every 3000 ms, player numbers every 10000 ms); each tick only
+// calls the core poll and shows what it reports: the action log, the rows left
+// for the scorer and the potential anomalies, and the results received per
+// section and round.
 class TerminalsScreen : public Screen {
     Q_OBJECT
 public:
     explicit TerminalsScreen(Navigator& navigator);
 
+    ~TerminalsScreen() override;
+
     const std::filesystem::path& database() const { return m_database; }
+    bool receiving() const;
+    // The timers' periods (3000 ms and 10000 ms); tests shorten them.
+    void setPeriods(int resultsMs, int numbersMs);
+
+protected:
+    // Leaving the screen stops receiving.
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // BMStartReceiving / stopping: the timers and the poller.
+    void startReceiving();
+    void stopReceiving();
+    // One tick of each timer; both timers are stopped while a tick runs, so a
+    // question shown by the poll never lets another tick in.
+    void pollResults(bool all = false);
+    // Runs one poll with both timers stopped, then arms them again: the one that
+    // fired for its whole period, the other for what was left of its own.
+    void duringTick(const std::function<void()>& poll);
+    void armTimers();
+    void pollPlayerNumbers(bool all = false);
+    void readAllResults();
+    void readPlayerNumbers();
+    void writeNames();
+    void showReport(const bridgemate::PollReport& report);
+    void refreshProgress();
     void createDatabase();
     void updateMovement();
     void launch();
@@ -46,6 +81,21 @@ private:
     QPushButton* m_create = nullptr;
     QPushButton* m_update = nullptr;
     QPushButton* m_launch = nullptr;
+    QPushButton* m_readAll = nullptr;
+    QPushButton* m_readNumbers = nullptr;
+    QPushButton* m_writeNames = nullptr;
+    QCheckBox* m_receive = nullptr;
+    QCheckBox* m_addVisitors = nullptr;
+    QComboBox* m_receiveUpTo = nullptr;
+    QTableWidget* m_progress = nullptr;
+    QLabel* m_received = nullptr;
+    QListWidget* m_anomalies = nullptr;
+    QTimer* m_resultsTimer = nullptr;
+    QTimer* m_numbersTimer = nullptr;
+    int m_resultsPeriod = 3000, m_numbersPeriod = 10000;
+    std::unique_ptr<platform::ControlDatabase> m_db;
+    std::unique_ptr<bridgemate::ResultPoller> m_poller;
+    std::vector<std::string> m_rowsLeft;  // rows reported as left for the scorer
 };
 
 } // namespace dormica::gui

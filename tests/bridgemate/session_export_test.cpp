@@ -4,6 +4,7 @@
 #include "bridgemate/control_schema.h"
 #include "bridgemate/session_export.h"
 #include "bridgemate/terminal_options.h"
+#include "bridgemate/terminal_fixtures.h"
 #include "interchange/deal_fixtures.h"
 #include "movements/mitchell_generator.h"
 #include "movements/movement_selection.h"
@@ -86,17 +87,7 @@ std::vector<std::string> rows(const std::filesystem::path& file, const std::stri
 
 shell::EventRecord mitchell(int slot, int tables, const char* section)
 {
-    auto rec = shell::newEventRecord(slot, shell::NewEventDefaults{});
-    rec.recordNo = static_cast<std::int16_t>(slot);
-    rec.eventDate.set("05/01/2024");
-    rec.eventName.set("Monday Pairs");
-    rec.sectionName.set(section);
-    rec.sessionNo = 1;
-    const auto w = movements::createMoveCards(movements::MitchellKind::Standard,
-                                              movements::options(tables, tables * 3, tables));
-    EXPECT_TRUE(w.ok());
-    movements::storeMovement(rec, *w, *movements::setScoreArray(*w), {});
-    return rec;
+    return test::mitchellEvent(slot, tables, section);
 }
 
 class SessionExport : public ::testing::Test {

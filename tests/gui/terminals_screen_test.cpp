@@ -1,11 +1,13 @@
-// The table-terminal screen: the export and the options work; reading results
-// back is shown disabled.
+// The table-terminal screen: the export, the options, and receiving results and
+// player numbers from the control database on the screen's timers.
 
 #include "gui/bridgemate/terminal_options_dialog.h"
 #include "gui/bridgemate/terminals_screen.h"
 #include "screen_fixture.h"
 
+#include "bridgemate/control_schema.h"
 #include "bridgemate/session_export.h"
+#include "bridgemate/terminal_fixtures.h"
 #include "platform/control_database.h"
 
 #include <QCheckBox>
@@ -14,6 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 
 using namespace dormica;
 
@@ -28,11 +33,10 @@ private slots:
         f.nav->showEventMenu();
         QVERIFY(f.click("cmdBridgemate"));
         QCOMPARE(f.screenName(), QStringLiteral("frmBridgemate"));
-        for (const char* later : {"cmdReadAllResults", "cmdReadPlayerNumbers", "cmdWriteNames"}) {
-            auto* b = f.find<QPushButton>(later);
-            QVERIFY(b && !b->isEnabled());
-            QVERIFY(!b->toolTip().isEmpty());
-        }
+        auto* webUpdate = f.find<QPushButton>("cmdWebUpdate");
+        QVERIFY(webUpdate && !webUpdate->isEnabled());
+        QVERIFY(!webUpdate->toolTip().isEmpty());
+        QVERIFY(!f.find<QPushButton>("cmdReadAllResults")->isEnabled());
         QVERIFY(!f.find<QPushButton>("cmdUpdateMovement")->isEnabled());
         QCOMPARE(f.find<QComboBox>("cboUpdateFrom")->count(), 7);
 
@@ -44,6 +48,8 @@ private slots:
         QVERIFY(!f.find<QPushButton>("cmdCreateDatabase")->isEnabled());
         QVERIFY(f.find<QCheckBox>("chkResetServer")->isChecked());
         QVERIFY(f.find<QListWidget>("lstLog")->count() > 0);
+        QVERIFY(f.find<QPushButton>("cmdReadAllResults")->isEnabled());
+        QVERIFY(f.find<QCheckBox>("chkReceive")->isChecked());
         auto db = bridgemate::openControlDatabase(file, platform::DbOpenMode::ReadOnly);
         QVERIFY(db.ok());
         int tables = 0;
@@ -59,6 +65,86 @@ private slots:
         QVERIFY(f.click("cmdUpdateMovement"));
         QCOMPARE(f.ui.informed.size(), std::size_t{1});
         QVERIFY(f.click("cmdRestart"));  // No by default
+        QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Active"));
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdRestart"));
+        QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Inactive"));
+        QVERIFY(!f.find<QTimer>("tmrResults")->isActive());
+    }
+
+    void theTimersTakeResultsAndNamesAsTheTablesSendThem()
+    {
+        test::ScreenFixture f;
+        const auto rec = test::mitchellEvent(4, 3, "A");
+        QVERIFY(f.nav->store().writeRecord(4, rec));
+        QVERIFY(f.nav->store().loadNewEvent(4));
+        f.nav->showEventMenu();
+        QVERIFY(f.click("cmdBridgemate"));
+        QVERIFY(f.click("cmdCreateDatabase"));
+        QCOMPARE(f.find<QLabel>("lblReceived")->text(), QStringLiteral("Received 0 of 27 results"));
+        auto* results = f.find<QTimer>("tmrResults");
+        auto* numbers = f.find<QTimer>("tmrPlayerNumbers");
+        QVERIFY(results->isActive() && numbers->isActive());
+        QCOMPARE(results->interval(), 3000);
+        QCOMPARE(numbers->interval(), 10000);
+
+        // The tables send round 1 and the first table's round 2, one row the
+        // program cannot place, and a player's name.
+        const auto file = f.state.databasesFolder / "Event4-Jan05-2024.bws";
+        auto db = platform::openSqliteDatabase(file, platform::DbOpenMode::ReadWrite);
+        QVERIFY(db.ok());
+        const auto sql = bridgemate::insertStatement(
+            "ReceivedData", {"Section", "Table", "Round", "Board", "PairNS", "PairEW", "NS/EW", "Contract", "Result",
+                             "LeadCard", "Remarks", "Processed", "Erased"});
+        const char* contracts[] = {"3NT", "4S", "2H", "4H", "1NT", "3C"};
+        int k = 0;
+        auto send = [&](int table, int round, std::int64_t t = 0) {
+            const int set = rec.movement.at(table, round, 3);
+            for (int b = rec.lowBoard + (set - 1) * rec.boardsPerSet; b < rec.lowBoard + set * rec.boardsPerSet; ++b)
+                QVERIFY((*db)->execute(sql, {std::int64_t{1}, t ? t : std::int64_t{table}, std::int64_t{round},
+                                             std::int64_t{b}, std::int64_t{rec.movement.at(table, round, 1)},
+                                             std::int64_t{rec.movement.at(table, round, 2) + rec.ewAdd},
+                                             std::string(k % 2 ? "E" : "N"), std::string(contracts[k++ % 6]),
+                                             std::string("="), std::string("HK"), std::string(), bridgemate::kDbFalse,
+                                             bridgemate::kDbFalse})
+                            .ok());
+        };
+        for (int t = 1; t <= 3; ++t)
+            send(t, 1);
+        send(1, 2);
+        send(2, 3, 9);  // table 9 of a 3-table section
+        QVERIFY((*db)->execute("UPDATE [PlayerNumbers] SET [Number] = '0', [Name] = 'Ann Able', [Processed] = 0 "
+                               "WHERE [Table] = 1 AND [Direction] = 'N'")
+                    .ok());
+
+        // One tick of each timer.
+        auto* screen = qobject_cast<gui::TerminalsScreen*>(f.nav->currentScreen());
+        QVERIFY(screen);
+        screen->setPeriods(10, 10);
+        QTRY_COMPARE(f.find<QLabel>("lblReceived")->text(), QStringLiteral("Received 12 of 27 results"));
+        QTRY_COMPARE(f.nav->store().record(4).pairNames.at(rec.movement.at(1, 1, 1), 1).trimmed(),
+                     std::string("Ann Able"));
+        auto* grid = f.find<QTableWidget>("grdProgress");
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->horizontalHeaderItem(4)->text(), QStringLiteral("T1"));
+        QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("9"));  // round 1 complete
+        QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("3"));
+        QCOMPARE(grid->item(1, 4)->text(), QStringLiteral("3"));  // all from table 1
+        auto* anomalies = f.find<QListWidget>("lstAnomalies");
+        QVERIFY(anomalies->count() >= 3);
+        QVERIFY(anomalies->item(0)->text().contains(QStringLiteral("table 9 is not a table of the section")));
+        // Saved as they came: the file holds what the screen shows.
+        QCOMPARE(f.stored(4).results, f.nav->store().record(4).results);
+        screen->setPeriods(3000, 10000);
+        // Names back to the terminals.
+        f.ui.answers = {shell::Answer::Yes};
+        f.ui.informed.clear();
+        QVERIFY(f.click("cmdWriteNames"));
+        QCOMPARE(f.ui.informed, std::vector<std::string>{"Names have been sent to BCS"});
+        f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(0);
+        f.snapshot("terminals-receiving");
+        f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(1);
+        f.snapshot("terminals-anomalies");
         QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Active"));
     }
 

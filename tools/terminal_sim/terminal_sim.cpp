@@ -165,14 +165,16 @@ bool legalResult(const std::string& contract, const std::string& result)
     return result[0] == '+' ? level + 6 + n <= 13 : n <= level + 6;
 }
 
+// `seat` is the declarer's seat, written to NS/EW; `declarer` the declaring pair.
 void insertResult(sqlite3* db, int section, int table, int round, int board, long long ns, long long ew, int declarer,
-                  const std::string& contract, const std::string& result, const std::string& lead)
+                  const std::string& seat, const std::string& contract, const std::string& result,
+                  const std::string& lead)
 {
     Stmt s(db, "INSERT INTO ReceivedData (Section, [Table], Round, Board, PairNS, PairEW, Declarer, [NS/EW], Contract, "
                "Result, LeadCard, Remarks, DateLog, TimeLog, Processed, Processed1, Processed2, Processed3, Processed4, "
                "Erased) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, '', ?12, ?13, 0, 0, 0, 0, 0, 0)");
     s.bind(1, section).bind(2, table).bind(3, round).bind(4, board).bind(5, ns).bind(6, ew);
-    s.bind(7, declarer).bind(8, std::string(declarer == ns ? "N" : "E")).bind(9, contract).bind(10, result);
+    s.bind(7, declarer).bind(8, seat).bind(9, contract).bind(10, result);
     s.bind(11, lead).bind(12, now("%Y-%m-%d 00:00:00")).bind(13, now("%Y-%m-%d %H:%M:%S"));
     s.step();
 }
@@ -221,7 +223,7 @@ bool playLine(sqlite3* db, const std::string& line, int lineNo)
             return refuse("declarer must be N, S, E or W");
         const bool nsDeclares = declarer == "N" || declarer == "S";
         insertResult(db, section, table, round, board, seat[0], seat[1], static_cast<int>(nsDeclares ? seat[0] : seat[1]),
-                     contract, result, lead);
+                     declarer, contract, result, lead);
         return true;
     }
     if (verb == "bad") {
@@ -231,13 +233,13 @@ bool playLine(sqlite3* db, const std::string& line, int lineNo)
         long long seat[4] = {0, 0, 0, 0};
         seating(db, section, table, round, seat);
         if (kind == "pair")
-            insertResult(db, section, table, round, static_cast<int>(seat[2]), 99, seat[1], 99, "3NT", "=", "");
+            insertResult(db, section, table, round, static_cast<int>(seat[2]), 99, seat[1], 99, "N", "3NT", "=", "");
         else if (kind == "board")
             insertResult(db, section, table, round, static_cast<int>(seat[3] + 1), seat[0], seat[1],
-                         static_cast<int>(seat[0]), "3NT", "=", "");
+                         static_cast<int>(seat[0]), "N", "3NT", "=", "");
         else if (kind == "score")
             insertResult(db, section, table, round, static_cast<int>(seat[2]), seat[0], seat[1],
-                         static_cast<int>(seat[0]), "8NT", "+9", "");
+                         static_cast<int>(seat[0]), "N", "8NT", "+9", "");
         else
             return refuse("bad needs pair, board or score");
         return true;

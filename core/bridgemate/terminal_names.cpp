@@ -1,0 +1,60 @@
+#include "bridgemate/terminal_names.h"
+
+#include "bridgemate/control_schema.h"
+#include "bridgemate/result_poller.h"
+#include "players/player_names.h"
+
+#include <algorithm>
+
+namespace dormica::bridgemate {
+
+Result<int> writeNamesToTerminals(platform::ControlDatabase& db, shell::EventStore& store, int session,
+                                  players::NameResolver& resolver, shell::UserInteraction& ui)
+{
+    if (!ui.confirm("Send preset or corrected Player Names to BCS?", shell::Answer::No, shell::Icon::Warning))
+        return 0;
+    struct Seat {
+        int section = 0, table = 0;
+        const char* direction = "";
+        std::string number, name;
+    };
+    std::vector<Seat> seats;
+    bool seated = false;
+    const auto sections = pollSections(store, session);
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        const auto& rec = store.record(sections[k]);
+        for (int t = 1; t <= std::clamp<int>(rec.numTables, 0, shell::kMaxTables); ++t)
+            for (const char* d : {"N", "S", "E", "W"}) {
+                const bool ns = d[0] == 'N' || d[0] == 'S';
+                const int pair = rec.movement.at(t, 1, ns ? 1 : 2);
+                std::string entry;
+                if (pair >= 1 && pair <= shell::kMaxPairs) {
+                    seated = true;
+                    entry = rec.pairNames.at(pair, d[0] == 'N' || d[0] == 'E' ? 1 : 2).trimmed();
+                }
+                seats.push_back(Seat{static_cast<int>(k) + 1, t, d, players::isNumeric(entry) ? entry : std::string(),
+                                     entry.empty() ? std::string() : resolver.decodeNumber(entry)});
+            }
+    }
+    if (!seated)
+        return makeError("Warning - No names sent as Initial Round Lineup has not yet been defined");
+    platform::DbTransaction tx(db);
+    Result<void> r = tx.begin();
+    if (r)
+        r = db.execute("DELETE FROM [PlayerNumbers]");
+    const std::string sql = insertStatement(
+        "PlayerNumbers", {"Section", "Table", "Direction", "Number", "Name", "Round", "Processed", "Updated"});
+    for (std::size_t i = 0; r && i < seats.size(); ++i) {
+        const auto& s = seats[i];
+        r = db.execute(sql, {std::int64_t{s.section}, std::int64_t{s.table}, std::string(s.direction),
+                             columnText("PlayerNumbers", "Number", s.number), columnText("PlayerNumbers", "Name", s.name),
+                             std::int64_t{0}, kDbTrue, kDbTrue});
+    }
+    if (r)
+        r = tx.commit();
+    if (!r)
+        return r.error();
+    return static_cast<int>(seats.size());
+}
+
+} // namespace dormica::bridgemate

@@ -1,0 +1,24 @@
+#pragma once
+// "Write Names to BCS": the names of the pairs seated in round 1 sent to the
+// terminals through the PlayerNumbers table, so that the tables show them.
+
+#include "platform/control_database.h"
+#include "platform/result.h"
+#include "players/name_resolver.h"
+#include "shell/event_store.h"
+#include "shell/user_interaction.h"
+
+namespace dormica::bridgemate {
+
+// After "Send preset or corrected Player Names to BCS?" (No by default), the
+// PlayerNumbers table is emptied and refilled in one transaction: one row per
+// section, table and seat N, S, E, W, Number the stored entry of the pair seated
+// there in round 1 when it is a membership number (else empty), Name the
+// player's name cut to 18 (both empty where nobody sits), Round 0,
+// Processed and Updated true. Returns the rows written; 0 when the scorer said No.
+// With no pair seated in round 1 nothing is changed and the error is "Warning -
+// No names sent as Initial Round Lineup has not yet been defined".
+Result<int> writeNamesToTerminals(platform::ControlDatabase& db, shell::EventStore& store, int session,
+                                  players::NameResolver& resolver, shell::UserInteraction& ui);
+
+} // namespace dormica::bridgemate
