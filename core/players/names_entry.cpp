@@ -1,5 +1,6 @@
 #include "players/names_entry.h"
 
+#include "players/player_csv.h"
 #include "players/player_names.h"
 #include "shell/shell_state.h"
 #include "shell/text_format.h"
@@ -25,51 +26,14 @@ int cellOfColumn(int column)
     return -1;
 }
 
+// Every field of the file in order, line ends counting as separators: names
+// are read two at a time, whatever the lines.
 std::vector<std::string> csvFields(std::string_view text)
 {
     std::vector<std::string> fields;
-    std::string cur;
-    // A double quote opens a quoted field only as the field's first character
-    // (after spaces); anywhere else it is part of the name, as in O"Neil, so a
-    // stray quote cannot swallow the rest of the file.
-    bool quoted = false, fieldStarted = false;
-    auto endField = [&] {
-        fields.push_back(shell::trimSpaces(cur));
-        cur.clear();
-        fieldStarted = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    cur += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else if (c == '\r' || c == '\n') {
-                // No name holds a line end: a line break inside quotes is a space.
-                if (cur.empty() || cur.back() != ' ')
-                    cur += ' ';
-            } else {
-                cur += c;
-            }
-            continue;
-        }
-        if (c == '"' && !fieldStarted) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == ',' || c == '\n') {
-            endField();
-        } else if (c != '\r') {
-            cur += c;
-            if (c != ' ')
-                fieldStarted = true;
-        }
-    }
-    if (fieldStarted || !cur.empty())
-        endField();
+    for (auto& row : csvRows(text))
+        for (auto& f : row)
+            fields.push_back(std::move(f));
     return fields;
 }
 
