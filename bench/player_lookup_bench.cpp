@@ -4,7 +4,9 @@
 
 #include "platform/files.h"
 #include "players/name_resolver.h"
+#include "players/player_csv.h"
 #include "players/player_database.h"
+#include "shell/user_interaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,5 +95,31 @@ void BM_FirstLookupAfterChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstLookupAfterChange)->Unit(benchmark::kMillisecond);
+
+// A club list of 50,000 players imported from CSV into an empty database:
+// read, checked line by line against each other and written in one go.
+void BM_ImportFiftyThousandPlayersCsv(benchmark::State& state)
+{
+    std::string csv = "NBONO,FIRSTNAME,SURNAME,TAG,EMAIL,MEMBER,HCP,NOTES\r\n";
+    for (int i = 1; i <= kPlayers; ++i)
+        csv += std::to_string(100000 + i) + ",First" + std::to_string(i % 997) + ",\"Surname, " + std::to_string(i) +
+               "\",T" + std::to_string(i) + ",p" + std::to_string(i) + "@example.org,Y,2.5,plays Tuesdays\r\n";
+    const fs::path file = big().folder / "Imported.dat";
+    shell::SilentInteraction ui;
+    players::PlayerImportOptions options;
+    options.replace = true;
+    options.backupsFolder = big().folder / "Backups";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(file, ec);
+        players::PlayerDatabase db(file);
+        state.ResumeTiming();
+        auto imported = players::importPlayersCsv(db, csv, options, ui);
+        if (!imported || imported->added != kPlayers)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportFiftyThousandPlayersCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace

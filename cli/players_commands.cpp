@@ -7,6 +7,7 @@
 #include "platform/http_client.h"
 #include "players/combined_names.h"
 #include "players/names_entry.h"
+#include "players/player_csv.h"
 #include "players/player_names.h"
 #include "players/player_update.h"
 #include "players/read_grade.h"
@@ -158,6 +159,52 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
             }
         if (found == 0)
             fail(options, "No player matches " + wanted);
+    });
+
+    static std::string importFile;
+    static bool replace = false;
+    auto* import = playersCmd->add_subcommand(
+        "import", "Add the players of a CSV file (first line the header tags) to the player database");
+    import->add_option("FILE", importFile, "The CSV file")->required();
+    import->add_flag("--replace", replace, "Replace the database (a dated copy is kept in the backups folder)");
+    import->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        if (replace && !o.ctx->ui->confirm("Delete current Player Database Entries ?"))
+            return fail(options, "Nothing imported");
+        const auto bytes = platform::readFile(importFile);
+        if (!bytes)
+            return fail(options, bytes.error().message);
+        players::PlayerImportOptions io;
+        io.replace = replace;
+        io.backupsFolder = o.ctx->state.backupsFolder;
+        io.org = o.resolver->organisation();
+        const auto imported = players::importPlayersCsv(*o.db, *bytes, io, *o.ctx->ui);
+        if (!imported)
+            return fail(options, imported.error().message);
+        for (const auto& line : imported->log)
+            std::cerr << toUtf8(line) << "\n";
+        if (replace)
+            std::cout << "The old Players Database is preserved in " << imported->backup.string() << "\n";
+        std::cout << imported->added << " entry(s) added to Player Database\n";
+    });
+
+    static std::string exportFile;
+    auto* exportCmd = playersCmd->add_subcommand("export", "Write the player database as a CSV file");
+    exportCmd->add_option("FILE", exportFile, "The file to write (default: PlayerDB.csv in the reports folder)");
+    exportCmd->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        auto all = o.db->readAll();
+        if (!all)
+            return fail(options, all.error().message);
+        const std::filesystem::path target =
+            exportFile.empty() ? o.ctx->state.reportsFolder / "PlayerDB.csv" : std::filesystem::path(exportFile);
+        if (auto w = platform::writeFileAtomic(target, players::playersCsv(*all, o.resolver->organisation())); !w)
+            return fail(options, w.error().message);
+        std::cout << "Completed Export to " << target.string() << "\n";
     });
 
     static std::string gradeNumber;

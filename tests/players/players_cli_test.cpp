@@ -93,3 +93,24 @@ TEST(PlayersCli, GradeRefusesANumberThatIsNotAllDigits)
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "");
 }
+
+TEST(PlayersCli, ImportAndExportTheDatabase)
+{
+    dormica::test::TempFolder dir;
+    ASSERT_TRUE(dormica::platform::writeFileAtomic(dir / "club.csv", "Firstname,Surname,NBONo,Notes\r\n"
+                                                                      "Ann,Lee,100,\"likes 3NT, often\"\r\n"
+                                                                      "Bob,Ray,,\r\n"));
+    const auto imported = run(dir, "players import '" + (dir / "club.csv").string() + "'");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "2 entry(s) added to Player Database\n");
+    // Replacing asks first; without --yes nothing is deleted.
+    EXPECT_NE(run(dir, "players import --replace '" + (dir / "club.csv").string() + "'").status, 0);
+    ASSERT_EQ(run(dir, "players export '" + (dir / "out.csv").string() + "'").status, 0);
+    const auto exported = *dormica::platform::readFile(dir / "out.csv");
+    EXPECT_NE(exported.find("\"100\",\"Ann\",\"Lee\""), std::string::npos) << exported;
+    EXPECT_NE(exported.find("\"likes 3NT, often\""), std::string::npos);
+    const auto replaced = run(dir, "--yes players import --replace '" + (dir / "out.csv").string() + "'");
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(replaced.out.find("2 entry(s) added"), std::string::npos);
+    EXPECT_NE(run(dir, "players find Lee").out.find("Ann Lee"), std::string::npos);
+}
