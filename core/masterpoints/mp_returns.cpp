@@ -252,6 +252,29 @@ Result<void> ReturnsFolder::setSerial(int serial) const
     return writeNumberFile(m_folder / "MPSerialNo.txt", serial);
 }
 
+namespace {
+
+template <typename Set>
+Result<int> setTyped(std::string_view typed, int high, const Set& set)
+{
+    const auto v = shell::parseInteger(typed);
+    if (auto w = set(v && *v >= 0 && *v <= high ? static_cast<int>(*v) : -1); !w)
+        return w.error();
+    return static_cast<int>(*v);
+}
+
+} // namespace
+
+Result<int> ReturnsFolder::setSerial(std::string_view typed) const
+{
+    return setTyped(typed, kMaxSerial, [this](int v) { return setSerial(v); });
+}
+
+Result<int> ReturnsFolder::setCertificateNumber(std::string_view typed) const
+{
+    return setTyped(typed, kMaxCertificate, [this](int v) { return setCertificateNumber(v); });
+}
+
 Result<int> ReturnsFolder::certificateNumber(shell::UserInteraction& ui) const
 {
     const fs::path file = m_folder / "MPCertNo.txt";

@@ -108,6 +108,9 @@ public:
     // missing; an empty file says so through `ui` and is written with 0.
     Result<int> certificateNumber(shell::UserInteraction& ui) const;
     Result<void> setCertificateNumber(int number) const;
+    // The numbers as typed in the screen's boxes: refused unless whole and in range.
+    Result<int> setSerial(std::string_view typed) const;
+    Result<int> setCertificateNumber(std::string_view typed) const;
 
     // The "KX*.csv" files, sorted by name.
     std::vector<std::string> dcFiles() const;

@@ -89,6 +89,16 @@ std::string fixed2Text(double v)
 
 } // namespace
 
+std::vector<AwardedPlayer> eventPlayers(shell::EventStore& store, players::NameResolver& resolver)
+{
+    const auto names = players::combineNames(store, resolver);
+    std::vector<AwardedPlayer> out;
+    for (int p = 1; p <= names.pairCount(); ++p)
+        for (int k = 1; k <= 2; ++k)
+            out.push_back(playerOf(resolver, names, k, p));
+    return out;
+}
+
 Result<EventAwards> gatherAwards(shell::EventStore& store, players::NameResolver& resolver, shell::UserInteraction& ui)
 {
     const auto& e = store.record(store.current());

@@ -47,6 +47,10 @@ struct EventAwards {
     std::vector<std::vector<AwardedPair>> fields;
 };
 
+// Players 1 and 2 of every pair of the store's current event, as the player
+// database knows them (the screen's member and non-member lists).
+std::vector<AwardedPlayer> eventPlayers(shell::EventStore& store, players::NameResolver& resolver);
+
 // The awards of the store's current event. Messages (an event that does not
 // qualify, a bad scale) go to `ui`; an event without a masterpoint scale, a
 // multi-session event without its line movements, or totals that cannot be

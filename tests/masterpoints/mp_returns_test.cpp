@@ -192,6 +192,12 @@ TEST(MPReturns, CertificateNumberFile)
     ASSERT_TRUE(folder.setCertificateNumber(32767));
     EXPECT_EQ(folder.certificateNumber(ui).value(), 32767);
     EXPECT_FALSE(folder.setCertificateNumber(32768));
+    // As typed in the screen's boxes.
+    EXPECT_EQ(folder.setCertificateNumber(std::string_view("12a")).error().message,
+              "Requested Next Certificate Number is Non-Numeric or not in range 0 - 32767!");
+    EXPECT_EQ(folder.setSerial(std::string_view("10000")).error().message,
+              "Requested Serial Number is Non-Numeric or not in range 0 - 9999!");
+    EXPECT_EQ(folder.setSerial(std::string_view(" 12 ")).value(), 12);
     std::ofstream(dir / "MPCertNo.txt") << "12x\r\n";
     EXPECT_FALSE(folder.certificateNumber(ui));
 }
