@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"howell_butler_ranks.txt", "ranks 6 --format txt"},
                       Case{"howell_masterpoints_ranks.txt", "ranks 7 --format txt --masterpoints"},
                       Case{"howell_stratified_ranks.txt", "ranks 8 --format txt --masterpoints --strat-detail"},
+                      Case{"howell_stratified_ranks.csv", "ranks 8 --format csv --masterpoints --strat-detail"},
                       Case{"howell_travellers.txt", "travellers 1 --format txt"},
                       Case{"howell_travellers.csv", "travellers 1 --format csv"},
                       Case{"howell_travellers.htm", "travellers 1 --format html"},
