@@ -89,7 +89,7 @@ void registerReturnCommands(CLI::App& cmd, GlobalOptions& options)
             fail(options, first.error().message);
             return;
         }
-        auto awards = reports::gatherAwards(*opened.store, resolver, *ctx.ui);
+        auto awards = reports::gatherAwards(*opened.store, certNumber, resolver, *ctx.ui);
         if (!awards) {
             fail(options, awards.error().message);
             return;

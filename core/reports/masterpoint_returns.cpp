@@ -89,8 +89,10 @@ std::string fixed2Text(double v)
 
 } // namespace
 
-std::vector<AwardedPlayer> eventPlayers(shell::EventStore& store, players::NameResolver& resolver)
+Result<std::vector<AwardedPlayer>> eventPlayers(shell::EventStore& store, int slot, players::NameResolver& resolver)
 {
+    if (auto loaded = store.loadEvent(slot); !loaded)
+        return loaded.error();
     const auto names = players::combineNames(store, resolver);
     std::vector<AwardedPlayer> out;
     for (int p = 1; p <= names.pairCount(); ++p)
@@ -99,8 +101,11 @@ std::vector<AwardedPlayer> eventPlayers(shell::EventStore& store, players::NameR
     return out;
 }
 
-Result<EventAwards> gatherAwards(shell::EventStore& store, players::NameResolver& resolver, shell::UserInteraction& ui)
+Result<EventAwards> gatherAwards(shell::EventStore& store, int slot, players::NameResolver& resolver,
+                                 shell::UserInteraction& ui)
 {
+    if (auto loaded = store.loadEvent(slot); !loaded)
+        return loaded.error();
     const auto& e = store.record(store.current());
     if (e.mpScale.trimmed() == "No" || e.mpScale.trimmed().empty())
         return makeError(kNoScale);
@@ -209,7 +214,7 @@ DcAddOutcome addEventToDcFile(shell::EventStore& store, int slot, players::NameR
     }
     if (!ui.confirm("Add Awards for Event " + std::to_string(slot) + " to the Direct Credit File?"))
         return out;
-    auto awards = gatherAwards(store, resolver, ui);
+    auto awards = gatherAwards(store, slot, resolver, ui);
     if (!awards) {
         ui.warn(awards.error().message);
         return out;

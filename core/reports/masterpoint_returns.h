@@ -47,15 +47,17 @@ struct EventAwards {
     std::vector<std::vector<AwardedPair>> fields;
 };
 
-// Players 1 and 2 of every pair of the store's current event, as the player
-// database knows them (the screen's member and non-member lists).
-std::vector<AwardedPlayer> eventPlayers(shell::EventStore& store, players::NameResolver& resolver);
+// Event `slot` loaded as the store's current event, then players 1 and 2 of
+// every pair as the player database knows them (the screen's member and
+// non-member lists).
+Result<std::vector<AwardedPlayer>> eventPlayers(shell::EventStore& store, int slot, players::NameResolver& resolver);
 
-// The awards of the store's current event. Messages (an event that does not
+// Event `slot` loaded as the store's current event, then its awards. Messages (an event that does not
 // qualify, a bad scale) go to `ui`; an event without a masterpoint scale, a
 // multi-session event without its line movements, or totals that cannot be
 // made are refused.
-Result<EventAwards> gatherAwards(shell::EventStore& store, players::NameResolver& resolver, shell::UserInteraction& ui);
+Result<EventAwards> gatherAwards(shell::EventStore& store, int slot, players::NameResolver& resolver,
+                                 shell::UserInteraction& ui);
 
 // The direct-credit block of an event: an "A" line per member, the rest counted
 // to be printed when they have a name.

@@ -276,13 +276,12 @@ void MasterpointsScreen::showMembers()
     const int slot = chosenEvent();
     if (slot == 0)
         return;
-    auto& store = m_nav.store();
-    if (auto loaded = store.loadEvent(slot); !loaded) {
-        m_ui.error(loaded.error().message);
+    const auto players = reports::eventPlayers(m_nav.store(), slot, m_nav.nameResolver());
+    if (!players) {
+        m_ui.error(players.error().message);
         return;
     }
-    auto& resolver = m_nav.nameResolver();
-    for (const auto& player : reports::eventPlayers(store, resolver)) {
+    for (const auto& player : *players) {
         if (!player.nationalNo.empty()) {
             auto* item = new QTreeWidgetItem(m_members);
             item->setText(0, fromCore(player.display));
@@ -411,11 +410,7 @@ void MasterpointsScreen::printCertificates()
     if (slot == 0)
         return;
     auto& store = m_nav.store();
-    if (auto loaded = store.loadEvent(slot); !loaded) {
-        m_ui.error(loaded.error().message);
-        return;
-    }
-    auto awards = reports::gatherAwards(store, m_nav.nameResolver(), m_ui);
+    auto awards = reports::gatherAwards(store, slot, m_nav.nameResolver(), m_ui);
     if (!awards) {
         m_ui.warn(awards.error().message);
         return;
