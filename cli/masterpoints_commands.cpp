@@ -4,22 +4,25 @@
 #include "cli_context.h"
 
 #include "masterpoints/mp_awards.h"
+#include "masterpoints/mp_returns.h"
+#include "platform/files.h"
+#include "players/name_resolver.h"
+#include "players/player_database.h"
+#include "reports/masterpoint_returns.h"
+#include "reports/report_routing.h"
+#include "reports/ranks_report.h"
+#include "reports/report_event.h"
 #include "scoring/ranking.h"
 #include "shell/cp1252.h"
-#include "shell/pair_map.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
 namespace dormica::cli {
 
 namespace {
-
-struct PairInfo {
-    bool ns = false;
-    std::string label;
-};
 
 std::string fixed2(double v)
 {
@@ -28,10 +31,108 @@ std::string fixed2(double v)
     return buf;
 }
 
-bool twoWinnerEvent(const shell::EventRecord& e)
+// The masterpoints folder of the data folder, made when missing.
+std::filesystem::path masterpointsFolder(const Context& ctx)
 {
-    return e.kind() == shell::EventKind::TwoWinnerMitchell ||
-           (e.kind() == shell::EventKind::MergedSections && e.twoWinners != 0);
+    const auto folder = ctx.state.dataFolder / "Masterpoints";
+    platform::makeFolder(folder);
+    return folder;
+}
+
+// Runs `body` on event `slot` opened, with names resolved through the player database.
+void withNames(GlobalOptions& options, int slot, const std::function<void(OpenEvent&, players::NameResolver&)>& body)
+{
+    auto opened = openEvent(options, slot);
+    if (!opened.store)
+        return;
+    auto& ctx = *opened.ctx;
+    players::PlayerDatabase db(ctx.state.playerDatabase);
+    players::NameResolver resolver(db, *ctx.settings, ctx.state.sharedDataFolder, ctx.state.nbo);
+    body(opened, resolver);
+}
+
+void registerReturnCommands(CLI::App& cmd, GlobalOptions& options)
+{
+    auto* ret = cmd.add_subcommand("return", "Add an event's awards to a direct-credit file");
+    static int retNumber = 0;
+    static std::string retOut;
+    ret->add_option("N", retNumber, "Event number")->required();
+    ret->add_option("--out", retOut, "The direct-credit file (made when missing)")->required();
+    ret->callback([&options] {
+        withNames(options, retNumber, [&options](OpenEvent& opened, players::NameResolver& resolver) {
+        auto& ctx = *opened.ctx;
+        const auto outcome = reports::addEventToDcFile(*opened.store, retNumber, resolver, retOut, *ctx.ui);
+        if (!outcome.written) {
+            options.exitCode = 1;
+            return;
+        }
+        std::cout << retOut << "\n";
+        });
+    });
+
+    auto* cert = cmd.add_subcommand("certificates", "Write the masterpoint certificates of an event");
+    static int certNumber = 0;
+    static std::string certOut, certFormat = "txt";
+    static bool printer = false, members = false;
+    cert->add_option("N", certNumber, "Event number")->required();
+    cert->add_option("--format", certFormat, "txt, csv, html or pdf")->check(CLI::IsMember({"txt", "csv", "html", "pdf"}));
+    cert->add_option("--out", certOut, "The file to write (default: MasterPoints in the reports folder)");
+    cert->add_flag("--printer", printer,
+                   "Output \"Printer\": the notice lines, and the certificate numbers used are kept");
+    cert->add_flag("--members", members, "Certificates for members too (\"Non ZRA \" not ticked)");
+    cert->callback([&options] {
+        withNames(options, certNumber, [&options](OpenEvent& opened, players::NameResolver& resolver) {
+        auto& ctx = *opened.ctx;
+        const masterpoints::ReturnsFolder folder(masterpointsFolder(ctx));
+        auto first = folder.certificateNumber(*ctx.ui);
+        if (!first) {
+            fail(options, first.error().message);
+            return;
+        }
+        auto awards = reports::gatherAwards(*opened.store, certNumber, resolver, *ctx.ui);
+        if (!awards) {
+            fail(options, awards.error().message);
+            return;
+        }
+        reports::CertificateOptions o;
+        o.nonZra = !members;
+        o.printer = printer;
+        o.firstNumber = *first;
+        o.prefix = ctx.settings->get("KX", "MasterPoints", "Prefix", "KX").substr(0, 3);
+        const auto& event = opened.store->record(certNumber);
+        const auto set = reports::certificates(event, *awards, o);
+        if (set.certificates.empty()) {
+            fail(options, reports::kNoMasterpointAwards);
+            return;
+        }
+        reports::RouteRequest request;
+        request.kind = reports::ReportKind::Certificates;
+        request.printTo = certFormat == "html"  ? reports::PrintTo::WebTable
+                          : certFormat == "csv" ? reports::PrintTo::CsvFile
+                          : certFormat == "pdf" ? reports::PrintTo::PdfFile
+                                                : reports::PrintTo::Notepad;
+        request.eventNumber = certNumber;
+        request.eventDate = event.eventDate.raw();
+        request.reportsFolder = ctx.state.reportsFolder;
+        request.outFile = certOut;
+        auto write = [&](const reports::ReportJob& job) -> Result<void> {
+            return platform::writeFileAtomic(job.file, reports::certificateReport(set, o, job.mode));
+        };
+        reports::FileDestination destination;
+        const auto outcome = reports::routeReport(request, write, destination, *ctx.ui, *ctx.settings);
+        if (!outcome.written || (request.printTo == reports::PrintTo::PdfFile && outcome.file == outcome.job.file)) {
+            options.exitCode = 1;
+            return;
+        }
+        // Printed certificates keep their numbers; a look on the screen does not.
+        if (printer)
+            if (auto w = folder.setCertificateNumber(set.nextNumber); !w) {
+                fail(options, w.error().message);
+                return;
+            }
+        std::cout << outcome.file.string() << "\n";
+        });
+    });
 }
 
 } // namespace
@@ -41,9 +142,16 @@ void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options)
     auto* cmd = app.add_subcommand("masterpoints", "Print the masterpoints each player of an event has won");
     static int number = 0;
     static bool csv = false;
-    cmd->add_option("N", number, "Event number")->required();
+    cmd->add_option("N", number, "Event number");
     cmd->add_flag("--csv", csv, "Comma-separated: place,pair,direction,green,local,gold");
-    cmd->callback([&options] {
+    registerReturnCommands(*cmd, options);
+    cmd->callback([&options, cmd] {
+        if (!cmd->get_subcommands().empty())
+            return;
+        if (number < 1) {
+            fail(options, "masterpoints: an event number is needed");
+            return;
+        }
         auto opened = openEvent(options, number);
         if (!opened.store)
             return;
@@ -59,21 +167,12 @@ void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options)
             return;
         }
         const auto facts = masterpoints::fieldFacts(store, totals->pairs);
-        const auto map = shell::buildPairMap(store);
-        std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
-        for (int c : shell::sessionComponentsOf(store, 1)) {
-            const auto& r = store.record(c);
-            for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
-                const int o = map.sessionPairNumber(c, p);
-                if (o < 1 || o > totals->pairs)
-                    continue;
-                auto& i = info[static_cast<std::size_t>(o)];
-                i.ns = p <= r.numTables;
-                const bool sections = event.kind() == shell::EventKind::MergedSections;
-                i.label = shell::toUtf8((sections ? r.sectionName.trimmed() : std::string()) +
-                                        std::to_string(shell::pairLabelOf(r, p)));
-            }
+        auto ev = reports::ReportEvent::open(store);
+        if (!ev) {
+            fail(options, ev.error().message);
+            return;
         }
+        const auto info = reports::entrantLabels(*ev, totals->pairs);
 
         if (csv)
             std::cout << "place,pair,direction,green,local,gold\n";
@@ -93,17 +192,17 @@ void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options)
                 const std::string local = std::to_string(awards.local[i]);
                 const std::string gold = fixed2(awards.gold[i] / 100.0);
                 if (csv) {
-                    std::cout << place << "," << info[i].label << "," << name << "," << green << "," << local << ","
+                    std::cout << place << "," << shell::toUtf8(info[i].text) << "," << name << "," << green << "," << local << ","
                               << gold << "\n";
                 } else {
                     char row[128];
-                    std::snprintf(row, sizeof row, "%-5s %4s %7s %6s %6s\n", place.c_str(), info[i].label.c_str(),
+                    std::snprintf(row, sizeof row, "%-5s %4s %7s %6s %6s\n", place.c_str(), shell::toUtf8(info[i].text).c_str(),
                                   green.c_str(), local.c_str(), gold.c_str());
                     std::cout << row;
                 }
             }
         };
-        if (twoWinnerEvent(event)) {
+        if (event.isTwoWinner()) {
             if (!csv)
                 std::cout << "North-South\n";
             print([&info](int p) { return info[static_cast<std::size_t>(p)].ns; }, 1, "NS");

@@ -16,11 +16,6 @@ namespace dormica::cli {
 
 namespace {
 
-struct PairInfo {
-    int label = 0;
-    std::string name1, name2, labelText;
-};
-
 std::string fixed2(double v)
 {
     char buf[64];
@@ -83,34 +78,17 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
         }
 
         // Who each overall pair is: the entrants are the pairs of session 1, named
-        // through the player database.
-        const auto map = shell::buildPairMap(store);
+        // through the player database; the fields are the ranking list's.
         players::PlayerDatabase db(ctx->state.playerDatabase);
         players::NameResolver resolver(db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
         const auto names = players::combineNames(store, resolver);
-        std::vector<PairInfo> info(static_cast<std::size_t>(totals->pairs) + 1);
-        for (int c : shell::sessionComponentsOf(store, 1)) {
-            const auto& r = store.record(c);
-            for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
-                const int o = map.sessionPairNumber(c, p);
-                if (o < 1 || o > totals->pairs)
-                    continue;
-                auto& i = info[static_cast<std::size_t>(o)];
-                i.label = shell::pairLabelOf(r, p);
-                const bool sections = event.isControl() && event.isMerged();
-                i.labelText = (sections ? r.sectionName.trimmed() : std::string()) + std::to_string(i.label);
-                i.name1 = names.name(1, o);
-                i.name2 = names.name(2, o);
-            }
-        }
-
-        // The fields are the ranking list's.
         auto ev = reports::ReportEvent::open(store, &resolver);
         if (!ev) {
             std::cerr << shell::toUtf8(ev.error().message) << "\n";
             options.exitCode = 1;
             return;
         }
+        const auto labels = reports::entrantLabels(*ev, totals->pairs);
         const auto fields = reports::rankingFields(*ev, session, totals->pairs);
 
         if (csv)
@@ -123,12 +101,12 @@ void registerRankingCommands(CLI::App& app, GlobalOptions& options)
                 const int p = ranks.compRanked[pos];
                 if (p < 1 || (field && !field(p)))
                     continue;
-                const auto& i = info[static_cast<std::size_t>(p)];
+                const auto& i = labels[static_cast<std::size_t>(p)];
                 const std::string place = scoring::placeText(ranks, p);
                 const std::string total = fixed2(totals->total[static_cast<std::size_t>(p)]);
                 const std::string pct = fixed2(totals->percent[static_cast<std::size_t>(p)]);
-                const std::string n1 = shell::toUtf8(i.name1), n2 = shell::toUtf8(i.name2);
-                const std::string label = shell::toUtf8(i.labelText);
+                const std::string n1 = shell::toUtf8(names.name(1, p)), n2 = shell::toUtf8(names.name(2, p));
+                const std::string label = shell::toUtf8(i.text);
                 if (csv)
                     std::cout << place << "," << csvField(label) << "," << direction << "," << total << "," << pct << ","
                               << csvField(n1) << "," << csvField(n2) << "\n";

@@ -48,11 +48,6 @@ int drawsOf(const Totals& t, int p)
     return countOf(t.draws, p);
 }
 
-bool twoWinnerEvent(const EventRecord& e)
-{
-    return e.kind() == EventKind::TwoWinnerMitchell || (e.kind() == EventKind::MergedSections && e.twoWinners != 0);
-}
-
 int flagAt(const std::vector<char>& v, int p)
 {
     return p >= 1 && p < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(p)] : 0;
@@ -115,7 +110,7 @@ public:
                shell::UserInteraction& ui)
         : m_event(e), m_facts(f), m_totals(t), m_work(t), m_first(std::max(first, 1)), m_last(std::min(last, t.pairs)),
           m_direction(direction), m_ui(ui), m_country(e.country.trimmed()), m_code(e.mpScale.trimmed()),
-          m_twoWinner(twoWinnerEvent(e))
+          m_twoWinner(e.isTwoWinner())
     {
         m_size = std::max({t.pairs, 2 * static_cast<int>(e.numTables), static_cast<int>(e.numPairs), 1});
         const auto n = static_cast<std::size_t>(std::max(t.pairs, 0)) + 1;
@@ -142,6 +137,7 @@ public:
         const auto field = sizeField();
         if (!field)
             return std::move(m_awards);
+        m_awards.qualified = true;
         if (m_country == "Australia" || m_country == "Ireland" || m_country == "Cyprus" ||
             m_country == "Switzerland" || m_country == "South Africa")
             otherOrganisation(*field);
@@ -551,47 +547,54 @@ Awards getMasterpoints(const EventRecord& event, const FieldFacts& facts, const 
     return Calculator(event, facts, totals, first, last, direction, ui).run();
 }
 
-int boardsInPlay(const shell::EventStore& store)
+int boardsInPlay(const std::vector<std::vector<const EventRecord*>>& sessions)
 {
-    const auto& e = store.record(store.current());
-    const auto span = [](const EventRecord& r) { return std::max(r.highBoard - r.lowBoard + 1, 0); };
-    if (!e.isControl())
-        return span(e);
     int total = 0;
-    for (int s = 1; s <= (e.kind() == EventKind::MultiSession ? shell::kMaxSessions : 1); ++s) {
+    for (const auto& sections : sessions) {
         int most = 0;
-        const auto slots = e.kind() == EventKind::MultiSession ? shell::sessionComponentsOf(store, s)
-                                                               : shell::sessionComponentsOf(store, 1);
-        for (int c : slots)
-            if (c >= 1 && c <= shell::kMaxEvents)
-                most = std::max(most, span(store.record(c)));
+        for (const auto* r : sections)
+            if (r)
+                most = std::max(most, std::max(r->highBoard - r->lowBoard + 1, 0));
         total += most;
     }
     return total;
 }
 
-FieldFacts fieldFacts(const shell::EventStore& store, int pairs)
+int boardsInPlay(const shell::EventStore& store)
+{
+    const auto& e = store.record(store.current());
+    if (!e.isControl())
+        return boardsInPlay({{&e}});
+    std::vector<std::vector<const EventRecord*>> sessions;
+    for (int s = 1; s <= (e.isMultiSession() ? shell::kMaxSessions : 1); ++s) {
+        auto& sections = sessions.emplace_back();
+        for (int c : shell::sessionComponentsOf(store, s))
+            if (c >= 1 && c <= shell::kMaxEvents)
+                sections.push_back(&store.record(c));
+    }
+    return boardsInPlay(sessions);
+}
+
+FieldFacts fieldFacts(const std::vector<FieldSection>& entrants, int boardsInPlay, int pairs)
 {
     FieldFacts f;
     const auto n = static_cast<std::size_t>(std::max(pairs, 0)) + 1;
     f.ns.assign(n, 0);
     f.strat.assign(n, 'A');
-    f.boardsInPlay = boardsInPlay(store);
-    const auto map = shell::buildPairMap(store);
-    const auto components = shell::sessionComponentsOf(store, 1);
-    f.singleComponent = components.size() <= 1;
-    for (int c : components) {
-        if (c < 1 || c > shell::kMaxEvents)
+    f.boardsInPlay = boardsInPlay;
+    f.singleComponent = entrants.size() <= 1;
+    for (const auto& sec : entrants) {
+        if (!sec.record)
             continue;
-        const auto& r = store.record(c);
+        const auto& r = *sec.record;
         for (int p = 1; p <= std::min<int>(r.numPairs, shell::kMaxPairs); ++p) {
-            const bool absent = r.pairStatus[p] == 99;
+            const bool absent = r.pairAbsent(p);
             const bool ns = p <= r.numTables;
             if (absent) {
                 ++f.absentAll;
                 ++(ns ? f.absentNS : f.absentEW);
             }
-            const int o = map.sessionPairNumber(c, p);
+            const int o = sec.overallPair ? sec.overallPair(p) : 0;
             if (o < 1 || o > pairs)
                 continue;
             f.ns[static_cast<std::size_t>(o)] = ns ? 1 : 0;
@@ -600,6 +603,16 @@ FieldFacts fieldFacts(const shell::EventStore& store, int pairs)
         }
     }
     return f;
+}
+
+FieldFacts fieldFacts(const shell::EventStore& store, int pairs)
+{
+    const auto map = shell::buildPairMap(store);
+    std::vector<FieldSection> entrants;
+    for (int c : shell::sessionComponentsOf(store, 1))
+        if (c >= 1 && c <= shell::kMaxEvents)
+            entrants.push_back({&store.record(c), [&map, c](int p) { return map.sessionPairNumber(c, p); }});
+    return fieldFacts(entrants, boardsInPlay(store), pairs);
 }
 
 } // namespace dormica::masterpoints

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace dormica::masterpoints {
@@ -35,10 +36,21 @@ struct FieldFacts {
 // The facts of the store's current event; `pairs` sizes the per-pair lists.
 FieldFacts fieldFacts(const shell::EventStore& store, int pairs);
 
+// A section of the entrants' session and the overall number of each of its pairs
+// (0 for a pair no link reaches).
+struct FieldSection {
+    const shell::EventRecord* record = nullptr;
+    std::function<int(int)> overallPair;
+};
+// The same facts from the entrants' sections, wherever they were read from.
+FieldFacts fieldFacts(const std::vector<FieldSection>& entrants, int boardsInPlay, int pairs);
+
 // Boards in play of the current event: HighBoard - LowBoard + 1, or for a control
 // record the largest of its sections' (merged sections) or the sum over the
 // sessions of each session's largest (multi-session).
 int boardsInPlay(const shell::EventStore& store);
+// The same from the sections of each session (an ordinary event: one session of one).
+int boardsInPlay(const std::vector<std::vector<const shell::EventRecord*>>& sessions);
 
 // Per overall pair 1..pairs (entry 0 unused).
 struct Awards {
@@ -50,6 +62,7 @@ struct Awards {
     std::array<std::vector<std::int16_t>, 4> stratLocal;
     std::array<std::vector<std::int16_t>, 4> stratRank;  // B..D used
     bool ownRules = false;  // the national organisation's rules were applied
+    bool qualified = false; // the event met the qualifying conditions (boards, tables)
 };
 
 // GetMasterpoints over pairs first..last. `direction` is 1 (NS) or 2 (EW) for a

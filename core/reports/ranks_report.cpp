@@ -1,12 +1,16 @@
 #include "reports/ranks_report.h"
 
+#include "masterpoints/mp_awards.h"
 #include "scoring/prizes.h"
+#include "shell/event_codes.h"
 #include "shell/text_format.h"
+#include "shell/user_interaction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dormica::reports {
 
@@ -162,6 +166,86 @@ void addMethodColumns(std::vector<Column>& cols, const ListContext& c, const sco
     cols.back().cell = [=](const Row& r) { return " " + rj(fixed2(inc(r)), 8); };
 }
 
+// What the award routines say while the list is written goes with the report's
+// warnings, each once.
+class NotesInteraction : public shell::UserInteraction {
+public:
+    explicit NotesInteraction(ReportNotes& notes) : m_notes(notes) {}
+    shell::Answer ask(const shell::Question& q) override { return q.defaultButton; }
+    void inform(std::string_view t) override { add(t); }
+    void warn(std::string_view t) override { add(t); }
+    void error(std::string_view t) override { add(t); }
+
+private:
+    void add(std::string_view t)
+    {
+        if (std::find(m_notes.warnings.begin(), m_notes.warnings.end(), t) == m_notes.warnings.end())
+            m_notes.warnings.emplace_back(t);
+    }
+    ReportNotes& m_notes;
+};
+
+// The award columns: green points, local or blue points, the per-strat awards
+// and strat ranks. A column is there only when some pair of the list has a
+// value above 0 in it.
+void addAwardColumns(std::vector<Column>& cols, const ReportEvent& ev, const masterpoints::Awards& a,
+                     const std::vector<Row>& selected, const RanksOptions& o)
+{
+    const auto& e = ev.event();
+    const bool strats = e.stratified != 0 && o.stratDetail;
+    const bool blue = e.bluePointed != 0;
+    auto anyAbove0 = [&selected](const auto& values) {
+        return std::any_of(selected.begin(), selected.end(), [&values](const Row& r) {
+            return at(r.overall) < values.size() && values[at(r.overall)] > 0;
+        });
+    };
+    auto green = [&cols, &anyAbove0](const std::string& head, const std::vector<float>& v) {
+        if (!anyAbove0(v))
+            return;
+        cols.push_back({head, false, false, false, [&v](const Row& r) {
+                            const double x = at(r.overall) < v.size() ? v[at(r.overall)] : 0;
+                            return x > 0 ? " " + rj(fixed2(x), 5) : std::string(6, ' ');
+                        }});
+    };
+    auto local = [&cols, &anyAbove0, blue](const std::string& head, const std::vector<std::int16_t>& v) {
+        if (!anyAbove0(v))
+            return;
+        cols.push_back({head, false, false, false, [&v, blue](const Row& r) {
+                            const int x = at(r.overall) < v.size() ? v[at(r.overall)] : 0;
+                            if (x <= 0)
+                                return std::string(5, ' ');
+                            return " " + rj(blue ? fixed2(x / 100.0) : std::to_string(x), 4);
+                        }});
+    };
+    const std::string scale = e.mpScale.trimmed();
+    const bool red = e.country.trimmed() == "Australia" && (scale == "B4" || scale == "B5");
+    green(red ? "   Red" : "   GPs", a.green);
+    if (strats)
+        for (int s = 0; s < 4; ++s)
+            green(std::string("   GP") + static_cast<char>('A' + s), a.stratGreen[at(s)]);
+    local(blue ? "  BPs" : "  LPs", a.local);
+    if (strats)
+        for (int s = 0; s < 4; ++s)
+            local(std::string(blue ? "  BP" : "  LP") + static_cast<char>('A' + s), a.stratLocal[at(s)]);
+}
+
+// The masterpoint facts of the entrants of a report event.
+masterpoints::FieldFacts factsOf(const ReportEvent& ev, int pairs)
+{
+    std::vector<masterpoints::FieldSection> entrants;
+    for (const auto& sec : ev.sections(ev.multiSession() ? 1 : 0))
+        entrants.push_back({sec.rec, [&ev, sec](int p) { return ev.overallPair(sec, p); }});
+    std::vector<std::vector<const shell::EventRecord*>> sessions;
+    for (int s : ev.sessions()) {
+        auto& recs = sessions.emplace_back();
+        for (const auto& sec : ev.sections(ev.multiSession() ? s : 0))
+            recs.push_back(sec.rec);
+    }
+    if (!ev.combination())
+        sessions = {{&ev.event()}};
+    return masterpoints::fieldFacts(entrants, masterpoints::boardsInPlay(sessions), pairs);
+}
+
 void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSection>& secs, int group)
 {
     const auto& t = c.t;
@@ -196,6 +280,17 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     }
     const auto inField = [&inList](int p) { return p >= 1 && p < static_cast<int>(inList.size()) && inList[at(p)]; };
     const scoring::Ranking rk = scoring::getRanks(t, 1, t.pairs, inField);
+
+    // Awards for the list's field; not for one session of a multi-session event.
+    std::optional<masterpoints::Awards> awards;
+    if (o.masterPoints && c.ev.event().mpScale.trimmed() != "No" && !(c.ev.multiSession() && c.session != 0)) {
+        NotesInteraction ui(c.notes);
+        const auto facts = factsOf(c.ev, t.pairs);
+        awards = masterpoints::getMasterpoints(c.ev.event(), facts, t, 1, t.pairs, group == 3 ? 0 : group, ui);
+    }
+    std::vector<Column> awardCols;
+    if (awards)
+        addAwardColumns(awardCols, c.ev, *awards, selected, o);
 
     std::vector<char> prizeCodes;
     if (o.prizes) {
@@ -239,6 +334,17 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
     if (c.ev.event().stratified != 0)
         cols.push_back({" St", false, false, false,
                         [&w](const Row& r) { return " " + w.typed(r.sec->rec->stratLevel[r.pair].raw()) + " "; }});
+    if (awards && c.ev.event().stratified != 0 && o.stratDetail && !awardCols.empty())
+        for (int s = 1; s <= 3; ++s) {
+            const auto& ranks = awards->stratRank[at(s)];
+            if (std::none_of(selected.begin(), selected.end(),
+                             [&ranks](const Row& r) { return at(r.overall) < ranks.size() && ranks[at(r.overall)] > 0; }))
+                continue;
+            cols.push_back({std::string("  ") + static_cast<char>('A' + s), false, false, false, [&ranks](const Row& r) {
+                                const int k = at(r.overall) < ranks.size() ? ranks[at(r.overall)] : 0;
+                                return k > 0 ? rj(std::to_string(k), 3) : std::string(3, ' ');
+                            }});
+        }
     const std::string label = group == 1 ? "NORTH/SOUTH" : group == 2 ? "EAST/WEST" : "OVERALL";
     const bool firstNames = o.firstNames;
     cols.push_back({std::string(29 - label.size(), ' ') + " Names [" + label + " RANKS]", true, true, false,
@@ -320,6 +426,7 @@ void printList(ReportWriter& w, const ListContext& c, const std::vector<ReportSe
         cols.push_back({" Drw", false, false, false,
                         [&t](const Row& r) { return " " + rj(std::to_string(t.draws[at(r.overall)]), 3); }});
     }
+    cols.insert(cols.end(), awardCols.begin(), awardCols.end());
     if (o.prizes)
         cols.push_back({" Prize", false, false, false, [&prizeCodes](const Row& r) {
                             const char code = at(r.overall) < prizeCodes.size() ? prizeCodes[at(r.overall)] : ' ';
@@ -509,6 +616,38 @@ std::vector<RankingField> rankingFields(const ReportEvent& ev, int session, int 
     std::vector<RankingField> out;
     for (int group : rankingGroups(ev))
         out.push_back({group, rankingField(ev, secs, group, pairs)});
+    return out;
+}
+
+std::string masterpointsCaption(const shell::EventRecord& e)
+{
+    std::string code = e.mpScale.trimmed();
+    if (e.country.trimmed() == "Australia") {
+        const auto codes = shell::initialiseEventCodes();
+        if (e.eventCodeIndex < codes.abf.size())
+            code = shell::trimSpaces(codes.abf[e.eventCodeIndex].code).substr(0, 2);
+    }
+    return "Ranks + Masterpoints(" + code + (e.stratified != 0 ? "-St" : "") + (e.bluePointed != 0 ? "-Blue" : "") +
+           ")";
+}
+
+std::vector<EntrantLabel> entrantLabels(const ReportEvent& ev, int pairs)
+{
+    std::vector<EntrantLabel> out(at(std::max(pairs, 0)) + 1);
+    for (const auto& sec : ev.sections(ev.multiSession() ? 1 : 0)) {
+        const auto& r = *sec.rec;
+        for (int p = 1; p <= std::clamp<int>(r.numPairs, 0, shell::kMaxPairs); ++p) {
+            const int ov = ev.overallPair(sec, p);
+            if (ov < 1 || ov > pairs)
+                continue;
+            auto& e = out[at(ov)];
+            e.slot = sec.slot;
+            e.pair = p;
+            e.ns = p <= r.numTables;
+            e.label = shell::pairLabelOf(r, p);
+            e.text = (ev.merged() ? sec.name : std::string()) + std::to_string(e.label);
+        }
+    }
     return out;
 }
 

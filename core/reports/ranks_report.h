@@ -66,6 +66,24 @@ struct RankingField {
 };
 std::vector<RankingField> rankingFields(const ReportEvent& ev, int session, int pairs);
 
+// Who each overall pair 1..pairs is among the entrants (the first session's
+// pairs): its section and pair there, its direction, and the label the lists
+// print (the pair's number, after the section's name in merged sections).
+// Entry 0 and pairs no section reaches stay empty (slot 0).
+struct EntrantLabel {
+    int slot = 0;   // the section's record
+    int pair = 0;   // the pair within it
+    bool ns = false;
+    int label = 0;  // the number printed (East-West pairs with the section's offset)
+    std::string text;
+};
+std::vector<EntrantLabel> entrantLabels(const ReportEvent& ev, int pairs);
+
+// The caption of the "Ranks + Masterpoints" box: the event's scale code (for an
+// Australian event the code of its event code), "-St" when stratified, "-Blue"
+// when it awards blue points.
+std::string masterpointsCaption(const shell::EventRecord& event);
+
 // The ranking part written on `w` (club print writes the other parts after it).
 void writeRanks(ReportWriter& w, const ReportEvent& ev, const RanksOptions& options, ReportNotes& notes);
 

@@ -31,6 +31,7 @@ const std::vector<KindInfo>& reportKinds()
         {ReportKind::Ticket, "Ticket", "Ticket", "Free", 10, 0, false},
         {ReportKind::History, "History", "PairHistory", "History", 10, 0, false},
         {ReportKind::ClubPrint, "Club Print", "ClubPrint", "", 10, 1, true},
+        {ReportKind::Certificates, "MP Certificates", "MasterPoints", "Certificates", 12, 0, false},
     };
     return kinds;
 }
@@ -100,6 +101,8 @@ fs::path reportFileName(const fs::path& reportsFolder, ReportKind kind, int even
         stem = "Voucher";
     if (kind == ReportKind::ClubPrint)
         stem = "ClubPrint" + fileDate(eventDate) + "S" + std::to_string(sessionIndex) + "-";
+    if (kind == ReportKind::Certificates)
+        return reportsFolder / ("MasterPoints" + std::string(extension));
     return reportsFolder / (stem + std::to_string(eventNumber) + std::string(extension));
 }
 

@@ -26,6 +26,7 @@ enum class ReportKind {
     Ticket,
     History,
     ClubPrint,
+    Certificates,  // masterpoint certificates ("MasterPoints.txt")
 };
 
 struct KindInfo {

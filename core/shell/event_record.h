@@ -314,6 +314,9 @@ struct EventRecord {
     bool isControl() const { return isCombination(kind()); }
     bool isMultiSession() const { return kind() == EventKind::MultiSession; }
     bool isMerged() const { return kind() == EventKind::MergedSections; }
+    // Two winners, North-South and East-West: a two-winner Mitchell, or merged
+    // sections set to two winners.
+    bool isTwoWinner() const { return kind() == EventKind::TwoWinnerMitchell || (isMerged() && twoWinners != 0); }
     bool isMitchell() const { return shell::isMitchell(kind()); }
     // False for a new record, which has no movement yet.
     bool hasMovement() const { return kind() != EventKind::New; }

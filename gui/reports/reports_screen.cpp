@@ -187,8 +187,8 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
         m_options[name]->setVisible(shell::isImpMethod(method));
     m_options["chkRKSessionTotals"]->setVisible(multi);
     m_options["chkRKStratDetail"]->setVisible(rec.stratified != 0);
-    // No masterpoint awards exist yet, so the column would stay empty.
-    m_options["chkRKMasterpoints"]->setVisible(false);
+    // The caption names the scale the awards come from.
+    m_options["chkRKMasterpoints"]->setText(fromCore(reports::masterpointsCaption(rec)));
     optionsLayout->addWidget(m_ranksBox);
 
     m_travellersBox = optionBox(QStringLiteral("Travellers"), options,
@@ -414,6 +414,7 @@ reports::RanksOptions ReportsScreen::ranksOptions(const reports::ReportJob& job)
     o.firstNames = checked("chkRKFirstNames");
     o.handicaps = checked("chkRKHandicaps");
     o.incSection = checked("chkRKSection");
+    o.masterPoints = checked("chkRKMasterpoints");
     o.nboNumbers = checked("chkRKNBONumbers");
     o.pairMatchScores = checked("chkRKPairMatchScores");
     o.pairOrder = checked("chkRKPairOrder");

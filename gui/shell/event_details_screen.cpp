@@ -1,4 +1,5 @@
 #include "gui/shell/event_details_screen.h"
+#include "gui/masterpoints/mp_scale_screen.h"
 
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
@@ -232,7 +233,7 @@ void EventDetailsScreen::build()
     connect(store, &QPushButton::clicked, this, &EventDetailsScreen::storeClubDefaults);
     connect(restore, &QPushButton::clicked, this, &EventDetailsScreen::restoreClubDefaults);
     waitsFor(lookup, QStringLiteral("the national clubs list download"));
-    waitsFor(masterpoints, QStringLiteral("the masterpoint screens"));
+    connect(masterpoints, &QPushButton::clicked, this, [this] { (new MpScaleScreen(m_nav, this))->show(); });
     connect(deal, &QPushButton::clicked, this, &EventDetailsScreen::openDeals);
     connect(datums, &QPushButton::clicked, this, [this] {
         auto* screen = new DatumScreen(m_nav, this);

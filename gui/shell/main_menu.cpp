@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace dormica::gui {
 
 MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigator)
@@ -52,11 +54,15 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
             [this] { m_nav.showMovementEditor(); });
     const std::pair<const char*, QString> later[] = {
         {"cmdImportExport", QStringLiteral("Import/Export Event")},
-        {"cmdMasterpoints", QStringLiteral("Masterpoints")},
         {"cmdAdministration", QStringLiteral("Administration")},
     };
-    for (const auto& [name, caption] : later)
-        waitsFor(add(name, caption), QStringLiteral("the ") + caption + QStringLiteral(" screens"));
+    for (const auto& [name, caption] : later) {
+        auto* b = add(name, caption);
+        if (std::string_view(name) == "cmdImportExport")
+            connect(add("cmdMasterpoints", QStringLiteral("Masterpoints")), &QPushButton::clicked, this,
+                    [this] { m_nav.showMasterpoints(); });
+        waitsFor(b, QStringLiteral("the ") + caption + QStringLiteral(" screens"));
+    }
     connect(add("cmdExit", QStringLiteral("Exit")), &QPushButton::clicked, this, [this] { m_nav.exitFromMainMenu(); });
     layout->addStretch();
     resize(520, 480);

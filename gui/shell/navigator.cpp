@@ -1,4 +1,5 @@
 #include "gui/shell/navigator.h"
+#include "gui/masterpoints/masterpoints_screen.h"
 #include "gui/bridgemate/terminals_screen.h"
 
 #include "gui/shell/event_details_screen.h"
@@ -218,6 +219,11 @@ void Navigator::showReports()
         return;
     }
     switchTo(new ReportsScreen(*this));
+}
+
+void Navigator::showMasterpoints()
+{
+    switchTo(new MasterpointsScreen(*this));
 }
 
 void Navigator::showUserGuide()

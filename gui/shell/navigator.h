@@ -72,6 +72,8 @@ public:
     void showTerminals();
     // The Reports screen ("Print Menu") for an event with a movement.
     void showReports();
+    // "Masterpoints" on the main menu: the direct-credit files and certificates.
+    void showMasterpoints();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();

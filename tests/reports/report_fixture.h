@@ -176,9 +176,30 @@ inline shell::EventRecord howellButlerFixture(int slot)
     return r;
 }
 
+// The Howell on the club scale with the boards override "12-17", so that its
+// 9 and 10 boards a pair earn masterpoints: 2 places, 12 and 6.
+inline shell::EventRecord howellMasterpointsFixture(int slot)
+{
+    auto r = howellFixture(slot);
+    r.mpScale.set("A");
+    r.mpOption1 = 2;
+    return r;
+}
+
+// The same, stratified: pairs 1-3 strat B, 4-6 strat A.
+inline shell::EventRecord howellStratifiedFixture(int slot)
+{
+    auto r = howellMasterpointsFixture(slot);
+    r.stratified = -1;
+    for (int p = 1; p <= 6; ++p)
+        r.stratLevel[p].set(p <= 3 ? "B" : "A");
+    return r;
+}
+
 // An events file holding the Howell in slot 1, the Mitchell in slot 2, the
 // Howell with the optional columns in slot 3, the cross-IMP Howell in slot 4,
-// the aggregate Howell in slot 5 and the Butler Howell in slot 6.
+// the aggregate Howell in slot 5, the Butler Howell in slot 6, and the
+// masterpoint Howells in slots 7 (plain) and 8 (stratified).
 inline void writeReportFixture(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
@@ -189,6 +210,8 @@ inline void writeReportFixture(const std::filesystem::path& dataFolder)
     (void)store.writeRecord(4, howellImpsFixture(4));
     (void)store.writeRecord(5, howellAggregateFixture(5));
     (void)store.writeRecord(6, howellButlerFixture(6));
+    (void)store.writeRecord(7, howellMasterpointsFixture(7));
+    (void)store.writeRecord(8, howellStratifiedFixture(8));
 }
 
 } // namespace dormica::test
