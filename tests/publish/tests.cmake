@@ -1,0 +1,3 @@
+list(APPEND DORMICA_CORE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/xml_results_test.cpp
+)
