@@ -20,6 +20,32 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 } // namespace
 
+std::string datedStem(const shell::EventRecord& e, int eventNumber)
+{
+    static const char* months[] = {"", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int d = 0, m = 0, y = 0;
+    if (std::sscanf(e.eventDate.trimmed().c_str(), "%d/%d/%d", &d, &m, &y) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+        d = m = y = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "KX%s%02d-%d-%d", months[m], d, y, eventNumber);
+    return buf;
+}
+
+Result<void> markEvent(shell::EventStore& store, int slot, std::int16_t shell::EventRecord::*mark)
+{
+    return store.commit(slot, [&store, slot, mark](shell::EventRecord& r) -> Result<void> {
+        r.*mark = -1;
+        if (r.isControl())
+            for (int c = 1; c <= std::min<int>(r.numComponents, 72); ++c) {
+                const int comp = r.components[c];
+                if (comp >= 1 && comp <= 400 && comp != slot)
+                    store.record(comp).*mark = -1;
+            }
+        return {};
+    });
+}
+
 bool twoWinners(const shell::EventRecord& e)
 {
     return e.isMitchell() || (e.kind() == shell::EventKind::MergedSections && e.twoWinners != 0);

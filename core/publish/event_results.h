@@ -74,6 +74,12 @@ int tricksTaken(const shell::TravellerLine& tl);
 std::string shortDecimal(double value);
 // A value with exactly `places` decimals and "." ("0.00", "1.0000").
 std::string fixedDecimal(double value, int places);
+// "KX" + the event date's month letters ("Dec") + day (two digits) + "-" + year
+// + "-" + event number: the stem of the results files' names.
+std::string datedStem(const shell::EventRecord& event, int eventNumber);
+// Sets a done mark (submitted, uploaded) on the event and each component of a
+// combination, saved as one unit.
+Result<void> markEvent(shell::EventStore& store, int slot, std::int16_t shell::EventRecord::*mark);
 // The Mitchell or two-winner events rank and print North/South and East/West apart.
 bool twoWinners(const shell::EventRecord& event);
 

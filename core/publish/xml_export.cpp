@@ -54,13 +54,6 @@ std::string twoDigits(int n)
     return buf;
 }
 
-const char* monthLetters(int m)
-{
-    static const char* names[] = {"", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return names[m >= 1 && m <= 12 ? m : 0];
-}
-
 int sessionCount(int sessions, int boardsPlayed, bool oneSession)
 {
     if (oneSession)
@@ -185,8 +178,7 @@ std::string xmlFileName(const shell::EventRecord& e, int eventNumber, const XmlO
         return "KXXML-" + safeFileNamePart(e.clubNumber.trimmed()) + "-" + std::to_string(y) + "-" + twoDigits(m) +
                "-" + twoDigits(d) + "-" + safeFileNamePart(e.eventCode.trimmed()) + "-" +
                safeFileNamePart(eventCodeName) + ".xml";
-    std::string name = "KX" + std::string(monthLetters(m)) + twoDigits(d) + "-" + std::to_string(y) + "-" +
-                       std::to_string(eventNumber);
+    std::string name = datedStem(e, eventNumber);
     if (o.session > 0 && e.isMultiSession() && o.session <= e.highSessNo)
         name += "-S" + std::to_string(o.session);
     return name + ".xml";
@@ -360,16 +352,7 @@ Result<std::filesystem::path> exportXmlResults(shell::EventStore& store, const r
         return written.error();
     // Marked only once the file is in place.
     const int slot = ev.eventNumber();
-    auto marked = store.commit(slot, [&store, slot](shell::EventRecord& r) -> Result<void> {
-        r.xmlWritten = -1;
-        if (r.isControl())
-            for (int c = 1; c <= std::min<int>(r.numComponents, 72); ++c) {
-                const int comp = r.components[c];
-                if (comp >= 1 && comp <= 400 && comp != slot)
-                    store.record(comp).xmlWritten = -1;
-            }
-        return {};
-    });
+    auto marked = markEvent(store, slot, &shell::EventRecord::xmlWritten);
     if (!marked)
         return marked.error();
     return path;

@@ -79,9 +79,9 @@ def web_handler(recorder, files):
 
         def common(self, body):
             path = urllib.parse.urlsplit(self.path).path
-            if path == "/slow":
+            if path.startswith("/slow"):
                 time.sleep(SLOW_SECONDS)
-            if path == "/drop":
+            if path.startswith("/drop"):
                 self.close_connection = True
                 self.connection.shutdown(socket.SHUT_RDWR)
                 return

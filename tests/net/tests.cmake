@@ -7,6 +7,8 @@ endif()
 set(DORMICA_NET_STATE ${CMAKE_CURRENT_BINARY_DIR}/loopback-servers)
 add_executable(dormica_net_tests
   ${CMAKE_CURRENT_LIST_DIR}/loopback.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/scripted_interaction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/results_service_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transport_test.cpp
   ${DORMICA_NET_TEST_SOURCES}
 )
