@@ -23,7 +23,6 @@ MailSettings readMailSettings(const platform::SettingsStore& s)
     m.authorisation = s.getInt("RWT", "Email", "chkAuthorisation", 0) == 1;
     m.ssl = s.getInt("RWT", "Email", "chkSSL", 0) == 1;
     m.allowPlainAuth = s.getInt("RWT", "Email", "AllowPlainAuth", 0) == 1;
-    m.extraCaFile = s.get("RWT", "Email", "ExtraCAFile", "");
     return m;
 }
 
@@ -50,6 +49,15 @@ platform::MailServer mailServer(const MailSettings& m)
     s.useTls = m.ssl;
     s.allowPlainAuth = m.allowPlainAuth;
     return s;
+}
+
+platform::TransferOptions transferOptions(const platform::SettingsStore& s)
+{
+    platform::TransferOptions o;
+    o.extraCaFile = s.get("RWT", "Internet", "ExtraCAFile", "");
+    o.stallSeconds = s.getIntInRange("RWT", "Internet", "TimeoutSeconds", 60, 1, 3600);
+    o.connectSeconds = o.stallSeconds;
+    return o;
 }
 
 platform::MailMessage mailMessage(const OutgoingMail& mail, const std::string& from)

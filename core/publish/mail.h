@@ -35,12 +35,16 @@ struct MailSettings {
     bool authorisation = false;
     bool ssl = false;
     bool allowPlainAuth = false;  // "AllowPlainAuth": authenticate without TLS only when set
-    std::string extraCaFile;      // "ExtraCAFile": a club server's own certificate authority
 };
 
 MailSettings readMailSettings(const platform::SettingsStore& settings);
 void saveMailSettings(platform::SettingsStore& settings, const MailSettings& mail);
 platform::MailServer mailServer(const MailSettings& mail);
+
+// Every transfer's settings (group "RWT", section "Internet"): "ExtraCAFile", a
+// club server's own certificate authority (PEM; certificates are always checked),
+// and "TimeoutSeconds" (60), how long a transfer may wait with nothing moving.
+platform::TransferOptions transferOptions(const platform::SettingsStore& settings);
 
 // What EmailSend hands on: one recipient goes in "To:", several only as blind copies.
 struct OutgoingMail {

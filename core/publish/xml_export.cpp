@@ -327,9 +327,8 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
     return file;
 }
 
-Result<std::filesystem::path> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev,
-                                               const XmlOptions& o, const std::filesystem::path& folder,
-                                               shell::UserInteraction& ui)
+Result<void> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev, const XmlOptions& o,
+                              const std::filesystem::path& path, shell::UserInteraction& ui)
 {
     const auto& e = ev.event();
     if (e.clubName.trimmed().empty() || e.clubNumber.trimmed().empty())
@@ -346,16 +345,13 @@ Result<std::filesystem::path> exportXmlResults(shell::EventStore& store, const r
     auto file = buildXmlResults(store, ev, o, ui);
     if (!file)
         return file.error();
-    platform::makeFolder(folder);
-    const auto path = folder / xmlFileName(e, ev.eventNumber(), o, "");
+    if (path.has_parent_path())
+        platform::makeFolder(path.parent_path());
     if (auto written = platform::writeFileAtomic(path, writeXml(file->root, file->preamble)); !written)
         return written.error();
     // Marked only once the file is in place.
     const int slot = ev.eventNumber();
-    auto marked = markEvent(store, slot, &shell::EventRecord::xmlWritten);
-    if (!marked)
-        return marked.error();
-    return path;
+    return markEvent(store, slot, &shell::EventRecord::xmlWritten);
 }
 
 } // namespace dormica::publish

@@ -35,10 +35,9 @@ std::string safeFileNamePart(std::string_view text);
 std::string xmlFileName(const shell::EventRecord& event, int eventNumber, const XmlOptions& options,
                         const std::string& eventCodeName);
 
-// "Create ... File": checks, writes the file atomically into `folder` and marks the
-// event (and its components) as submitted. Returns the file's path.
-Result<std::filesystem::path> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev,
-                                               const XmlOptions& options, const std::filesystem::path& folder,
-                                               shell::UserInteraction& ui);
+// "Create ... File": checks, writes the file atomically (its folder made when
+// missing) and then marks the event (and its components) as submitted.
+Result<void> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev, const XmlOptions& options,
+                              const std::filesystem::path& file, shell::UserInteraction& ui);
 
 } // namespace dormica::publish

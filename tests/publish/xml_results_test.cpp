@@ -75,15 +75,16 @@ TEST(XmlExport, WritesTheEventAtomicallyAndMarksItSubmitted)
     test::ScriptedInteraction ui;
     ui.answers = {shell::Answer::Yes};  // one line is not played: go on all the same
     XmlOptions o;
-    auto path = exportXmlResults(store, *ev, o, dir / "P2P", ui);
-    ASSERT_TRUE(path) << path.error().message;
-    EXPECT_EQ(path->filename(), "KXDec08-2026-2.xml");
+    const auto path = dir / "P2P" / xmlFileName(ev->event(), 2, o, "");
+    EXPECT_EQ(path.filename(), "KXDec08-2026-2.xml");
+    auto written = exportXmlResults(store, *ev, o, path, ui);
+    ASSERT_TRUE(written) << written.error().message;
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0], "Only Received 17 of 18 scores - Continue?");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "P2P"), {}), 1);  // no temporary left
     EXPECT_NE(store.readRecord(2)->xmlWritten, 0);
 
-    auto doc = readXml(platform::readFile(*path).value());
+    auto doc = readXml(platform::readFile(path).value());
     ASSERT_TRUE(doc) << doc.error().message;
     EXPECT_EQ(doc->textOf("CLUB") , "");
     EXPECT_EQ(doc->find("CLUB")->textOf("CLUB_ID_NUMBER"), "12/34");
@@ -129,7 +130,7 @@ TEST(XmlExport, RefusesWithoutClubAndMakesSafeFileNames)
     ASSERT_TRUE(store.loadEvent(2));
     auto ev = reports::ReportEvent::open(store);
     test::ScriptedInteraction ui;
-    auto refused = exportXmlResults(store, *ev, {}, dir / "P2P", ui);
+    auto refused = exportXmlResults(store, *ev, {}, dir / "P2P" / "x.xml", ui);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, "Please set Club Name and Club Number in Event Details");
     EXPECT_FALSE(std::filesystem::exists(dir / "P2P"));
