@@ -17,6 +17,8 @@
 #include "gui/scoring/score_entry_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/reports/report_browser.h"
+#include "gui/reports/internet_screen.h"
+#include "gui/reports/internet_screen.h"
 #include "gui/reports/reports_screen.h"
 
 #include "bridgemate/session_export.h"
@@ -205,6 +207,15 @@ void Navigator::showReports()
         return;
     }
     switchTo(new ReportsScreen(*this));
+}
+
+void Navigator::showInternet()
+{
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new InternetScreen(*this));
 }
 
 void Navigator::showUserGuide()

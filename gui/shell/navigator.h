@@ -68,6 +68,8 @@ public:
     void showTerminals();
     // The Reports screen ("Print Menu") for an event with a movement.
     void showReports();
+    // "Internet Functions" of the Reports screen.
+    void showInternet();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();
