@@ -74,6 +74,52 @@ platform::MailMessage mailMessage(const OutgoingMail& mail, const std::string& f
     return m;
 }
 
+Result<platform::MailMessage> windowMessage(const std::string& from, const std::string& to, const std::string& bcc,
+                                            const std::string& subject, const std::string& body,
+                                            const std::vector<std::filesystem::path>& attachments)
+{
+    platform::MailMessage m;
+    m.from = shell::trimSpaces(from);
+    if (!platform::validMailAddress(m.from))
+        return makeError("Not a valid sender address: '" + m.from + "'");
+    auto split = [](const std::string& text, std::vector<std::string>& out) -> Result<void> {
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            const auto semi = text.find(';', from);
+            const std::string a =
+                shell::trimSpaces(text.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+            from = semi == std::string::npos ? text.size() + 1 : semi + 1;
+            if (a.empty())
+                continue;
+            if (!platform::validMailAddress(a))
+                return makeError("Not a valid e-mail address: '" + a + "'");
+            out.push_back(a);
+        }
+        return {};
+    };
+    if (auto r = split(to, m.to); !r)
+        return r.error();
+    if (auto r = split(bcc, m.bcc); !r)
+        return r.error();
+    if (m.to.empty() && m.bcc.empty())
+        return makeError("No valid Recipient Email Address found?");
+    for (const char c : subject)
+        m.subject += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    m.body = body;
+    m.attachments = attachments;
+    return m;
+}
+
+std::pair<std::string, std::string> windowAddresses(const std::vector<std::string>& recipients)
+{
+    if (recipients.size() == 1)
+        return {recipients.front(), ""};
+    std::string bcc;
+    for (const auto& a : recipients)
+        bcc += (bcc.empty() ? "" : ";") + a;
+    return {"", bcc};
+}
+
 Result<std::vector<std::string>> mailClientArguments(const OutgoingMail& mail)
 {
     std::vector<std::string> args{"--utf8"};

@@ -55,6 +55,14 @@ struct OutgoingMail {
 };
 platform::MailMessage mailMessage(const OutgoingMail& mail, const std::string& from);
 
+// The send-mail window's message: "To:" and "Bcc:" as typed, addresses separated
+// by ";" (blanks round them ignored), each one checked.
+Result<platform::MailMessage> windowMessage(const std::string& from, const std::string& to, const std::string& bcc,
+                                            const std::string& subject, const std::string& body,
+                                            const std::vector<std::filesystem::path>& attachments);
+// The window's boxes as EmailSend fills them: one recipient in "To:", several in "Bcc:".
+std::pair<std::string, std::string> windowAddresses(const std::vector<std::string>& recipients);
+
 // The desktop mail client's command: "xdg-email" with its arguments, each one
 // argument of its own (no shell). Refuses an address that is not valid.
 Result<std::vector<std::string>> mailClientArguments(const OutgoingMail& mail);

@@ -1,5 +1,6 @@
 #include "gui/reports/internet_screen.h"
 
+#include "gui/reports/send_mail_dialog.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
@@ -112,8 +113,10 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
         const auto settings = publish::readMailSettings(m_nav.settings());
         if (settings.mailClient)
             return publish::openMailClient(message);
-        return platform::sendMail(publish::mailServer(settings), publish::mailMessage(message, settings.from),
-                                  publish::transferOptions(m_nav.settings()));
+        // The send-mail window, filled and shown; it reports its own outcome.
+        SendMailDialog dialog(m_nav.settings(), m_nav.ui(), fromCore(m_nav.store().eventHeader()), message, this);
+        dialog.exec();
+        return {};
     };
     connect(createXmlButton, &QPushButton::clicked, this, &InternetScreen::createXml);
     connect(createBw, &QPushButton::clicked, this, &InternetScreen::createResultsFile);
@@ -229,13 +232,13 @@ void InternetScreen::emailResults()
     if (auto w = platform::writeFileAtomic(file, page); !w)
         return report(w.error());
     m_lastFile = file;
-    status(QStringLiteral("Sending Email..."));
     if (auto sent = m_mailer({*to, publish::resultsSubject(e), {file}, ""}); !sent) {
         m_nav.ui().error("Error sending Email\n" + sent.error().message);
         status(QStringLiteral("Error sending Email"));
         return;
     }
-    status(QStringLiteral("Email sent successfully"));
+    status(QStringLiteral("Results e-mail: ") + QString::number(static_cast<int>(to->size())) +
+           QStringLiteral(" recipient(s)"));
 }
 
 } // namespace dormica::gui
