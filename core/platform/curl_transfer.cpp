@@ -1,5 +1,7 @@
 #include "platform/curl_transfer.h"
 
+#include "platform/files.h"
+
 #include <mutex>
 
 namespace dormica::platform::curl {
@@ -38,11 +40,24 @@ void Transfer::apply(const TransferOptions& options)
     // stallSeconds (checked in onProgress) or a command gets no reply in that time.
     curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, options.stallSeconds);
     if (!options.extraCaFile.empty()) {
-        // The system's authorities stay trusted beside the club's own.
-        curl_easy_setopt(m_curl, CURLOPT_CAINFO, options.extraCaFile.c_str());
-#if LIBCURL_VERSION_NUM >= 0x074700
-        curl_easy_setopt(m_curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+        // The system's authorities stay trusted beside the club's own: one bundle
+        // of both, handed over in memory.
+        auto extra = readFile(options.extraCaFile);
+        if (!extra) {
+            m_setupError = "Cannot read the certificate authority file " + options.extraCaFile;
+        } else {
+            m_caBundle.clear();
+            char* system = nullptr;
+#if LIBCURL_VERSION_NUM >= 0x075400
+            curl_easy_getinfo(m_curl, CURLINFO_CAINFO, &system);
 #endif
+            if (system && *system)
+                if (auto bundle = readFile(system))
+                    m_caBundle = *bundle + "\n";
+            m_caBundle += *extra;
+            curl_blob blob{m_caBundle.data(), m_caBundle.size(), CURL_BLOB_NOCOPY};
+            curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
+        }
     }
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
@@ -75,6 +90,8 @@ int Transfer::onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_
 
 Result<void> Transfer::perform(const std::string& what)
 {
+    if (!m_setupError.empty())
+        return makeError(m_setupError);
     m_message[0] = '\0';
     m_cancelled = false;
     m_stalled = false;

@@ -33,6 +33,8 @@ private:
     static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
 
     CURL* m_curl = nullptr;
+    std::string m_caBundle;     // the system's authorities and the extra one, kept for the transfer
+    std::string m_setupError;   // an extra authority file that cannot be read
     char m_message[CURL_ERROR_SIZE] = {};
     const TransferOptions* m_options = nullptr;
     bool m_cancelled = false;

@@ -60,6 +60,12 @@ TEST(HttpTransport, PostsEncodedFieldsOverHttpsTrustingOnlyTheNamedAuthority)
     ASSERT_FALSE(refused);
     EXPECT_TRUE(contains(refused.error().message, "certificate")) << refused.error().message;
     EXPECT_FALSE(contains(refused.error().message, "secret"));
+
+    auto missing = quick();
+    missing.extraCaFile = "/nonexistent/club-ca.pem";
+    auto unread = http->post(lb.url("https", "/cgi-bin/bwx/api.cgi"), fields, missing);
+    ASSERT_FALSE(unread);
+    EXPECT_EQ(unread.error().message, "Cannot read the certificate authority file /nonexistent/club-ca.pem");
 }
 
 TEST(HttpTransport, SlowDroppedAndRefusedAnswersAreErrorsOrReplies)
