@@ -55,12 +55,8 @@ TEST(MailClient, EachArgumentStandsAloneAndSeveralRecipientsAreBlindCopies)
 
 TEST(MailRecipients, AlwaysOnlyIfPlayingAndNeverWithAStopOnABadAddress)
 {
-    test::TempFolder dir;
-    shell::EventStore store(dir / "KXEvents.dat");
-    ASSERT_TRUE(store.writeRecord(2, test::mitchellFixture(2)));
-    ASSERT_TRUE(store.loadEvent(2));
-    auto ev = reports::ReportEvent::open(store);
-    ASSERT_TRUE(ev);
+    test::OpenedEvent opened(test::mitchellFixture(2));
+    auto& [dir, store, ev] = opened;
     players::PlayerDatabase db(dir / "KXMembers.dat");
     struct P {
         const char* first;

@@ -7,6 +7,12 @@
 
 #include "../reports/report_fixture.h"
 
+#include "reports/report_event.h"
+#include "support/temp_folder.h"
+
+#include <optional>
+#include <stdexcept>
+
 namespace dormica::test {
 
 inline const char* const kHardNames[3] = {"O'Brien & <Co>", "Zo\xEB \"Zed\" Smith; Jr", "Smith, John\r\nJr"};
@@ -27,5 +33,23 @@ inline shell::EventRecord publishFixture(int slot)
     r.line(6, 1).score = 1;
     return r;
 }
+
+// An events file in a fresh folder holding `record` in slot 2, loaded as the
+// current event, and the report view of it that the exports read.
+struct OpenedEvent {
+    TempFolder dir;
+    shell::EventStore store{dir / "KXEvents.dat"};
+    std::optional<reports::ReportEvent> ev;
+
+    explicit OpenedEvent(const shell::EventRecord& record)
+    {
+        if (!store.writeRecord(2, record) || !store.loadEvent(2))
+            throw std::runtime_error("the event could not be stored and loaded");
+        auto opened = reports::ReportEvent::open(store);
+        if (!opened)
+            throw std::runtime_error(opened.error().message);
+        ev.emplace(std::move(*opened));
+    }
+};
 
 } // namespace dormica::test

@@ -35,12 +35,8 @@ std::vector<std::string> split(const std::string& text, const std::string& by)
 
 TEST(ResultsFile, NamesComeBackFieldForFieldAndTheHalvesAreRankedApart)
 {
-    test::TempFolder dir;
-    shell::EventStore store(dir / "KXEvents.dat");
-    ASSERT_TRUE(store.writeRecord(2, test::publishFixture(2)));
-    ASSERT_TRUE(store.loadEvent(2));
-    auto ev = reports::ReportEvent::open(store);
-    ASSERT_TRUE(ev);
+    test::OpenedEvent opened(test::publishFixture(2));
+    auto& [dir, store, ev] = opened;
     test::ScriptedInteraction ui;
     auto file = buildResultsFile(store, *ev, {}, ui);
     ASSERT_TRUE(file) << file.error().message;

@@ -66,12 +66,8 @@ TEST(XmlDocument, AnyNameRoundTripsThroughAWellFormedIso88591File)
 
 TEST(XmlExport, WritesTheEventAtomicallyAndMarksItSubmitted)
 {
-    test::TempFolder dir;
-    shell::EventStore store(dir / "KXEvents.dat");
-    ASSERT_TRUE(store.writeRecord(2, test::publishFixture(2)));
-    ASSERT_TRUE(store.loadEvent(2));
-    auto ev = reports::ReportEvent::open(store);
-    ASSERT_TRUE(ev) << ev.error().message;
+    test::OpenedEvent opened(test::publishFixture(2));
+    auto& [dir, store, ev] = opened;
     test::ScriptedInteraction ui;
     ui.answers = {shell::Answer::Yes};  // one line is not played: go on all the same
     XmlOptions o;
@@ -122,13 +118,10 @@ TEST(XmlExport, WritesTheEventAtomicallyAndMarksItSubmitted)
 
 TEST(XmlExport, RefusesWithoutClubAndMakesSafeFileNames)
 {
-    test::TempFolder dir;
-    shell::EventStore store(dir / "KXEvents.dat");
     auto rec = test::publishFixture(2);
     rec.clubNumber.set("");
-    ASSERT_TRUE(store.writeRecord(2, rec));
-    ASSERT_TRUE(store.loadEvent(2));
-    auto ev = reports::ReportEvent::open(store);
+    test::OpenedEvent opened(rec);
+    auto& [dir, store, ev] = opened;
     test::ScriptedInteraction ui;
     auto refused = exportXmlResults(store, *ev, {}, dir / "P2P" / "x.xml", ui);
     ASSERT_FALSE(refused);
