@@ -74,6 +74,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerReportsCommands(app, options);
     registerTerminalsCommands(app, options);
     registerMasterpointsCommands(app, options);
+    registerPublishCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -59,5 +59,6 @@ void registerHandsCommands(CLI::App& app, GlobalOptions& options);
 void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 void registerTerminalsCommands(CLI::App& app, GlobalOptions& options);
 void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options);
+void registerPublishCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

@@ -3,11 +3,13 @@
 #include "platform/settings_store.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -57,6 +59,26 @@ bool processRunning(std::string_view executableBaseName)
             return true;
     }
     return false;
+}
+
+std::optional<fs::path> findProgram(std::string_view name)
+{
+    if (name.empty() || name.find('/') != std::string_view::npos)
+        return std::nullopt;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const auto colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        if (!dir.empty()) {
+            const fs::path candidate = fs::path(std::string(dir)) / std::string(name);
+            if (::access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(colon + 1);
+    }
 }
 
 Result<int> startProgram(const fs::path& program, const std::vector<std::string>& arguments)

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ bool processRunning(std::string_view executableBaseName);
 
 // Starts `program` with `arguments` (no shell: each argument reaches the program
 // as given) and returns its process id without waiting for it.
+// The full path of a program found on PATH, or nothing.
+std::optional<std::filesystem::path> findProgram(std::string_view name);
+
 Result<int> startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 } // namespace dormica::platform

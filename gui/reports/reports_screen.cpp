@@ -218,9 +218,11 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     m_preview = namedButton(this, "cmdPreview", QStringLiteral("Printer Preview"));
     m_scroll = namedButton(this, "cmdScroll", QStringLiteral("Scroll Report"));
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
+    auto* internet = namedButton(this, "cmdInternet", QStringLiteral("Internet Functions"));
     for (auto* b : {m_display, m_print, m_preview, m_scroll})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(internet);
     buttons->addWidget(back);
     layout->addLayout(buttons, 3, 0, 1, 3);
     layout->setRowStretch(2, 1);
@@ -250,6 +252,10 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     connect(m_preview, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Preview); });
     connect(m_scroll, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Scroll); });
     connect(back, &QPushButton::clicked, this, &ReportsScreen::leave);
+    connect(internet, &QPushButton::clicked, this, [this] {
+        saveOptions();
+        m_nav.showInternet();
+    });
     m_desktop = std::make_unique<DesktopDestination>(navigator);
     m_ranks->setChecked(true);
     chooseKind(Kind::Ranks);

@@ -19,6 +19,7 @@
 #include "gui/movements/irregular_screen.h"
 #include "gui/movements/movement_editor_screen.h"
 #include "gui/movements/movement_screen.h"
+#include "gui/reports/internet_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
 
@@ -224,6 +225,15 @@ void Navigator::showReports()
 void Navigator::showMasterpoints()
 {
     switchTo(new MasterpointsScreen(*this));
+}
+
+void Navigator::showInternet()
+{
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new InternetScreen(*this));
 }
 
 void Navigator::showUserGuide()

@@ -74,6 +74,8 @@ public:
     void showReports();
     // "Masterpoints" on the main menu: the direct-credit files and certificates.
     void showMasterpoints();
+    // "Internet Functions" of the Reports screen.
+    void showInternet();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();

@@ -1,0 +1,244 @@
+#include "gui/reports/internet_screen.h"
+
+#include "gui/reports/send_mail_dialog.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/message_box_interaction.h"
+#include "gui/shell/navigator.h"
+
+#include "platform/files.h"
+#include "platform/http_client.h"
+#include "players/name_resolver.h"
+#include "reports/club_print.h"
+#include "reports/report_event.h"
+#include "reports/report_files.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace dormica::gui {
+
+namespace {
+
+// "VRS" for the organisation that commissioned the format, the names the others use.
+QString xmlButtonCaption(const std::string& org)
+{
+    const QString code = fromCore(org);
+    if (org == "WBU")
+        return QStringLiteral("Create ") + code + QStringLiteral(" Masterpoints File");
+    if (org == "SBU")
+        return QStringLiteral("Create ") + code + QStringLiteral(" MEMPAD File");
+    if (org == "ZRA")
+        return QStringLiteral("Create ") + code + QStringLiteral(" VRS File");
+    return QStringLiteral("Create ") + code + QStringLiteral(" XML File");
+}
+
+} // namespace
+
+InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigator)
+{
+    setObjectName(QStringLiteral("frmInternet"));
+    setWindowTitle(fromCore(navigator.store().eventHeader() + " Internet Functions"));
+    const auto& state = navigator.state();
+    const auto& rec = navigator.store().currentRecord();
+    auto* layout = new QVBoxLayout(this);
+
+    auto* xml = new QGroupBox(QStringLiteral(" ") + fromCore(state.nbo) + QStringLiteral(" Submission"), this);
+    auto* xmlLayout = new QGridLayout(xml);
+    xmlLayout->addWidget(box("chkQuarioV12", QStringLiteral("Quario V1.2"), true), 0, 0);
+    xmlLayout->addWidget(box("chkSectionName", QStringLiteral("Include Section Name"), true), 1, 0);
+    xmlLayout->addWidget(box("chkPrizeCategory", QStringLiteral("Include Prize Category"), false), 2, 0);
+    auto* prizes = box("chkPrizeAwards", QStringLiteral("Include Prize Awards"), false);
+    prizes->setEnabled(false);
+    prizes->setToolTip(QStringLiteral("Waits for the prize elements of the XML file"));
+    xmlLayout->addWidget(prizes, 3, 0);
+    m_session = namedComboBox(xml, "cboSession");
+    if (rec.isMultiSession()) {
+        m_session->addItem(QStringLiteral("All (Not used for Pianola)"));
+        for (int s = 1; s <= rec.highSessNo; ++s)
+            m_session->addItem(QStringLiteral("Session ") + QString::number(s));
+        m_session->addItem(QStringLiteral("Results Only (No VRS charge)"));
+    } else {
+        m_session->setVisible(false);
+    }
+    xmlLayout->addWidget(m_session, 0, 1);
+    auto* createXmlButton = namedButton(xml, "cmdCreateXML", xmlButtonCaption(state.nbo));
+    xmlLayout->addWidget(createXmlButton, 1, 1);
+    layout->addWidget(xml);
+
+    auto* web = new QGroupBox(QStringLiteral(" BridgeWebs"), this);
+    auto* webLayout = new QGridLayout(web);
+    webLayout->addWidget(box("chkDisableMasterpoints", QStringLiteral("Disable Masterpoint Display"), false), 0, 0);
+    auto* handicaps = box("chkHandicaps", QStringLiteral("Include Handicaps"), false);
+    handicaps->setEnabled(false);
+    handicaps->setToolTip(QStringLiteral("Waits for the handicap column of the results file"));
+    webLayout->addWidget(handicaps, 1, 0);
+    auto* createBw = namedButton(web, "cmdCreateBW", QStringLiteral("Create BridgeWebs File"));
+    auto* site = namedButton(web, "cmdBWSite", QStringLiteral("Go to BridgeWebs Club WebSite"));
+    webLayout->addWidget(createBw, 0, 1);
+    webLayout->addWidget(site, 1, 1);
+    layout->addWidget(web);
+
+    auto* mail = new QGroupBox(QStringLiteral(" Email"), this);
+    auto* mailLayout = new QHBoxLayout(mail);
+    auto* emailResultsButton = namedButton(mail, "cmdEmailResults", QStringLiteral("Email Results to Players"));
+    auto* eventData = namedButton(mail, "cmdEmailEventData",
+                                  QStringLiteral("Email ") + fromCore(state.nbo) + QStringLiteral(" Event Data File"));
+    waitsFor(eventData, QStringLiteral("the event-data copy"));
+    mailLayout->addWidget(emailResultsButton);
+    mailLayout->addWidget(eventData);
+    layout->addWidget(mail);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+
+    m_http = platform::makeHttpClient();
+    m_openUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
+    m_mailer = [this](const publish::OutgoingMail& message) -> Result<void> {
+        const auto settings = publish::readMailSettings(m_nav.settings());
+        if (settings.mailClient)
+            return publish::openMailClient(message);
+        // The send-mail window, filled and shown; it reports its own outcome.
+        SendMailDialog dialog(m_nav.settings(), m_nav.ui(), fromCore(m_nav.store().eventHeader()), message, this);
+        dialog.exec();
+        return {};
+    };
+    connect(createXmlButton, &QPushButton::clicked, this, &InternetScreen::createXml);
+    connect(createBw, &QPushButton::clicked, this, &InternetScreen::createResultsFile);
+    connect(site, &QPushButton::clicked, this, &InternetScreen::openClubSite);
+    connect(emailResultsButton, &QPushButton::clicked, this, &InternetScreen::emailResults);
+    connect(back, &QPushButton::clicked, this, [this] { m_nav.showReports(); });
+    resize(720, 480);
+}
+
+InternetScreen::~InternetScreen() = default;
+
+void InternetScreen::setHttpClient(std::unique_ptr<platform::HttpClient> http) { m_http = std::move(http); }
+
+QCheckBox* InternetScreen::box(const char* name, const QString& caption, bool checked)
+{
+    auto* b = new QCheckBox(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setChecked(checked);
+    m_boxes[name] = b;
+    return b;
+}
+
+void InternetScreen::status(const QString& text) { m_status->setText(text); }
+
+void InternetScreen::report(const Error& error)
+{
+    if (error.message.empty())
+        return;
+    m_nav.ui().inform(error.message);
+    status(fromCore(error.message));
+}
+
+void InternetScreen::createXml()
+{
+    auto& store = m_nav.store();
+    auto ev = reports::ReportEvent::open(store, &m_nav.nameResolver());
+    if (!ev)
+        return report(ev.error());
+    publish::XmlOptions o;
+    o.version12 = m_boxes["chkQuarioV12"]->isChecked();
+    o.sectionLabel = m_boxes["chkSectionName"]->isChecked();
+    o.categoryLabel = m_boxes["chkPrizeCategory"]->isChecked();
+    o.session = m_session->isVisible() ? m_session->currentIndex() : 0;
+    o.organisation = m_nav.state().nbo;
+    o.dtdHost = m_nav.settings().get("KX", "XMLFolder", "DTDHost", o.dtdHost);
+    const std::filesystem::path folder =
+        m_nav.settings().get("KX", "XMLFolder", "InitDirX", m_nav.state().xmlFolder.string());
+    const auto file = folder / publish::xmlFileName(ev->event(), ev->eventNumber(), o, "");
+    if (auto r = publish::exportXmlResults(store, *ev, o, file, m_nav.ui()); !r)
+        return report(r.error());
+    m_lastFile = file;
+    status(QStringLiteral("VRS FILE created in ") + fromCore(file.string()));
+}
+
+void InternetScreen::createResultsFile()
+{
+    auto& store = m_nav.store();
+    auto ev = reports::ReportEvent::open(store, &m_nav.nameResolver());
+    if (!ev)
+        return report(ev.error());
+    publish::ResultsFileOptions o;
+    o.masterpointsDisabled = m_boxes["chkDisableMasterpoints"]->isChecked();
+    o.supportEmail = m_nav.settings().get("KX", "BridgeWebs", "SupportEmail", "");
+    auto bytes = publish::buildResultsFile(store, *ev, o, m_nav.ui());
+    if (!bytes)
+        return report(bytes.error());
+    const auto file = m_nav.state().resultsSiteFolder / publish::resultsFileName(ev->event(), ev->eventNumber());
+    platform::makeFolder(file.parent_path());
+    if (auto w = platform::writeFileAtomic(file, *bytes); !w)
+        return report(w.error());
+    m_lastFile = file;
+    status(QStringLiteral("BridgeWebs file has been created in ") + fromCore(file.string()));
+    const auto& e = ev->event();
+    publish::ServiceAccess access;
+    access.baseUrl = m_nav.settings().get("KX", "BridgeWebs", "ServiceURL", publish::kDefaultServiceUrl);
+    access.club = e.bridgeWebsClub.trimmed();
+    access.password = e.bridgeWebsCode.trimmed();
+    access.transfer = publish::transferOptions(m_nav.settings());
+    if (auto r = publish::uploadResults(store, *m_http, access, file, {}, m_nav.ui()); !r)
+        return report(r.error());
+    status(QStringLiteral("BridgeWebs File Upload Successful"));
+}
+
+void InternetScreen::openClubSite()
+{
+    const std::string club = m_nav.store().currentRecord().bridgeWebsClub.trimmed();
+    if (club.empty())
+        return report(makeError("Please set BridgeWebs ClubName in the Event Details"));
+    const auto base = m_nav.settings().get("KX", "BridgeWebs", "ServiceURL", publish::kDefaultServiceUrl);
+    const QString url = fromCore(publish::clubPageUrl(base, club));
+    // Only a web address is handed to the desktop, never a local program.
+    if (!url.startsWith(QStringLiteral("https://")) && !url.startsWith(QStringLiteral("http://")))
+        return report(makeError("Not a web address: " + toCore(url)));
+    if (!m_openUrl(url))
+        report(makeError("Sorry - You are currently not connected to the Internet."));
+}
+
+void InternetScreen::emailResults()
+{
+    auto& store = m_nav.store();
+    auto& resolver = m_nav.nameResolver();
+    auto ev = reports::ReportEvent::open(store, &resolver);
+    if (!ev)
+        return report(ev.error());
+    auto to = publish::resultsRecipients(*ev, resolver.database(), m_nav.ui());
+    if (!to)
+        return report(to.error());
+    const auto& e = ev->event();
+    const auto file = reports::defaultResultsFile(m_nav.state().reportsFolder, ev->eventNumber(), e.eventDate.raw());
+    reports::ReportNotes notes;
+    const std::string page =
+        reports::reportDefault(*ev, {}, reports::htmlStyle(m_nav.state(), m_nav.settings()), reports::stampNow(), notes);
+    if (auto w = platform::writeFileAtomic(file, page); !w)
+        return report(w.error());
+    m_lastFile = file;
+    if (auto sent = m_mailer({*to, publish::resultsSubject(e), {file}, ""}); !sent) {
+        m_nav.ui().error("Error sending Email\n" + sent.error().message);
+        status(QStringLiteral("Error sending Email"));
+        return;
+    }
+    status(QStringLiteral("Results e-mail: ") + QString::number(static_cast<int>(to->size())) +
+           QStringLiteral(" recipient(s)"));
+}
+
+} // namespace dormica::gui

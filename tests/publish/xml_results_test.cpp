@@ -1,0 +1,136 @@
+// The XML results file: well-formed and correctly encoded whatever the names
+// hold, read back by our own reader, written whole or not at all.
+
+#include "publish_fixture.h"
+
+#include "platform/files.h"
+#include "publish/xml_document.h"
+#include "publish/xml_export.h"
+#include "reports/report_event.h"
+#include "support/scripted_interaction.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace dormica;
+using namespace dormica::publish;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<const XmlNode*> all(const XmlNode& n, const std::string& tag)
+{
+    std::vector<const XmlNode*> out;
+    for (const auto& c : n.children) {
+        if (c.tag == tag)
+            out.push_back(&c);
+        auto more = all(c, tag);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(XmlDocument, AnyNameRoundTripsThroughAWellFormedIso88591File)
+{
+    XmlNode root{"QUARIO", {}, {{"Version", "1.2"}}, {}};
+    auto& pair = root.child("PAIR");
+    for (const char* name : test::kHardNames)
+        pair.child("PLAYER").value("PLAYER_NAME", name);
+    // A NUL-padded entry, a control character and the euro sign (0x80 in Windows-1252).
+    pair.child("PLAYER").value("PLAYER_NAME", std::string("Al\x01 \x80uro\0", 9));
+    pair.child("PLAYER").attributes.emplace_back("NOTE", "a \"quoted\" <value> & more");
+
+    const std::string bytes = writeXml(root, {"QUARIO SYSTEM \"https://example.org/q.dtd\"", "KX Event 2"});
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u) << bytes;
+    EXPECT_TRUE(contains(bytes, "O'Brien &amp; &lt;Co&gt;")) << bytes;
+    EXPECT_TRUE(contains(bytes, "Zo\xEB \"Zed\" Smith; Jr"));  // ë as the one ISO-8859-1 byte
+    EXPECT_TRUE(contains(bytes, "Al &#8364;uro"));              // beyond ISO-8859-1: a reference
+    EXPECT_FALSE(contains(bytes, std::string("\x01")));
+    EXPECT_FALSE(contains(bytes, std::string(1, '\0')));
+
+    auto back = readXml(bytes);
+    ASSERT_TRUE(back) << back.error().message;
+    const auto players = all(*back, "PLAYER_NAME");
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_EQ(players[0]->text, "O'Brien & <Co>");
+    EXPECT_EQ(players[1]->text, "Zo\xEB \"Zed\" Smith; Jr");
+    EXPECT_EQ(players[2]->text, "Smith, John\nJr");  // the typed line break kept as LF
+    EXPECT_EQ(players[3]->text, "Al \x80uro");
+    EXPECT_EQ(back->find("PAIR")->children.back().attribute("NOTE"), "a \"quoted\" <value> & more");
+
+    EXPECT_FALSE(readXml("<QUARIO><PAIR></QUARIO>"));
+}
+
+TEST(XmlExport, WritesTheEventAtomicallyAndMarksItSubmitted)
+{
+    test::OpenedEvent opened(test::publishFixture(2));
+    auto& [dir, store, ev] = opened;
+    test::ScriptedInteraction ui;
+    ui.answers = {shell::Answer::Yes};  // one line is not played: go on all the same
+    XmlOptions o;
+    const auto path = dir / "P2P" / xmlFileName(ev->event(), 2, o, "");
+    EXPECT_EQ(path.filename(), "KXDec08-2026-2.xml");
+    auto written = exportXmlResults(store, *ev, o, path, ui);
+    ASSERT_TRUE(written) << written.error().message;
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0], "Only Received 17 of 18 scores - Continue?");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "P2P"), {}), 1);  // no temporary left
+    EXPECT_NE(store.readRecord(2)->xmlWritten, 0);
+
+    auto doc = readXml(platform::readFile(path).value());
+    ASSERT_TRUE(doc) << doc.error().message;
+    EXPECT_EQ(doc->textOf("CLUB") , "");
+    EXPECT_EQ(doc->find("CLUB")->textOf("CLUB_ID_NUMBER"), "12/34");
+    const auto* event = doc->find("EVENT");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->textOf("WINNER_TYPE"), "2");
+    EXPECT_EQ(event->textOf("EW_PAIRS"), "3");
+    EXPECT_EQ(event->find("CONTACT")->textOf("TELEPHONE"), "");  // blank: left out
+    std::vector<std::string> names, directions;
+    for (const auto* n : all(*doc, "PLAYER_NAME"))
+        names.push_back(n->text);
+    for (const auto* n : all(*doc, "DIRECTION"))
+        directions.push_back(n->text);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "O'Brien & <Co>"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Zo\xEB \"Zed\" Smith; Jr"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Smith, John\nJr"), 1);
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), "NS"), 3);
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), "EW"), 3);
+
+    // 18 lines, one not played; the pass, the split score.
+    const auto lines = all(*doc, "TRAVELLER_LINE");
+    EXPECT_EQ(lines.size(), 17u);
+    int passes = 0, splits = 0;
+    for (const auto* l : lines) {
+        if (l->textOf("CONTRACT") == "PASS") {
+            ++passes;
+            EXPECT_EQ(l->textOf("TRICKS"), "0");
+            EXPECT_EQ(l->textOf("SCORE"), "0");
+        }
+        splits += l->textOf("SCORE") == "A6040";
+    }
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(splits, 1);
+}
+
+TEST(XmlExport, RefusesWithoutClubAndMakesSafeFileNames)
+{
+    auto rec = test::publishFixture(2);
+    rec.clubNumber.set("");
+    test::OpenedEvent opened(rec);
+    auto& [dir, store, ev] = opened;
+    test::ScriptedInteraction ui;
+    auto refused = exportXmlResults(store, *ev, {}, dir / "P2P" / "x.xml", ui);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "Please set Club Name and Club Number in Event Details");
+    EXPECT_FALSE(std::filesystem::exists(dir / "P2P"));
+
+    rec.country.set("Scotland");
+    rec.clubNumber.set("12/3\\4");
+    rec.eventCode.set("7");
+    EXPECT_EQ(xmlFileName(rec, 2, {}, "Pairs: \"Heat\" 1/2 <final>?"),
+              "KXXML-12-3-4-2026-12-08-7-Pairs- -Heat- 1-2 -final--.xml");
+}
