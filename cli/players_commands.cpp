@@ -163,11 +163,11 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
 
     static std::string importFile;
     static bool replace = false;
-    auto* import = playersCmd->add_subcommand(
+    auto* playersImport = playersCmd->add_subcommand(
         "import", "Add the players of a CSV file (first line the header tags) to the player database");
-    import->add_option("FILE", importFile, "The CSV file")->required();
-    import->add_flag("--replace", replace, "Replace the database (a dated copy is kept in the backups folder)");
-    import->callback([&options] {
+    playersImport->add_option("FILE", importFile, "The CSV file")->required();
+    playersImport->add_flag("--replace", replace, "Replace the database (a dated copy is kept in the backups folder)");
+    playersImport->callback([&options] {
         auto o = open(options);
         if (!o.ctx)
             return;
