@@ -2,13 +2,17 @@
 
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
+#include "gui/reports/grid_window.h"
 #include "gui/shell/navigator.h"
+
+#include "reports/mp_scale_listings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -112,7 +116,9 @@ MpScaleScreen::MpScaleScreen(Navigator& navigator, QWidget* parent) : QDialog(pa
     auto* clear = namedButton(this, "cmdClearGrids", QStringLiteral("Clear All Grid Entries"));
     auto* store = namedButton(this, "cmdStoreDefaults", QStringLiteral("Store as Club Defaults"));
     auto* restore = namedButton(this, "cmdRestoreDefaults", QStringLiteral("Restore Club Defaults"));
-    for (auto* b : {store, restore, clear})
+    auto* special = namedButton(this, "cmdPrintSpecial", QStringLiteral("Print Special Awards"));
+    auto* gpAwards = namedButton(this, "cmdPrintGP", QStringLiteral("Print ZRA Scale GP Rank Awards"));
+    for (auto* b : {store, restore, clear, special, gpAwards})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(okButton);
@@ -127,6 +133,14 @@ MpScaleScreen::MpScaleScreen(Navigator& navigator, QWidget* parent) : QDialog(pa
     connect(clear, &QPushButton::clicked, this, &MpScaleScreen::clearGrids);
     connect(store, &QPushButton::clicked, this, &MpScaleScreen::storeClubDefaults);
     connect(restore, &QPushButton::clicked, this, &MpScaleScreen::restoreClubDefaults);
+    connect(special, &QPushButton::clicked, this, [this] { printListing(false); });
+    connect(gpAwards, &QPushButton::clicked, this, [this] { printListing(true); });
+    askTables = [this](int proposed) {
+        bool ok = false;
+        const int tables = QInputDialog::getInt(this, QStringLiteral("ZRA Scale GP Rank Awards"),
+                                                QStringLiteral("Number of full tables"), proposed, 1, 300, 1, &ok);
+        return ok ? tables : 0;
+    };
 
     auto f = masterpoints::scaleFormOf(rec);
     showForm(f);
@@ -243,6 +257,27 @@ void MpScaleScreen::restoreClubDefaults()
     m_tables->setCurrentIndex(s.getIntInRange("KX", "Club Defaults", "MPNumTables", 0, 0, 500));
     m_kind->setCurrentIndex(s.getIntInRange("KX", "Club Defaults", "MPEventType", 0, 0, 4));
     m_boards->setCurrentIndex(s.getIntInRange("KX", "Club Defaults", "MPNumBoards", 0, 0, 4));
+}
+
+void MpScaleScreen::printListing(bool gpAwards)
+{
+    const auto& rec = m_nav.store().record(m_slot);
+    const std::string title = rec.eventName.trimmed();
+    Result<reports::GridReport> listing = makeError("");
+    if (gpAwards) {
+        const int proposed = rec.numTables >= 1 && rec.numTables <= 300 ? rec.numTables : 50;
+        const int tables = askTables(proposed);
+        if (tables <= 0)
+            return;
+        listing = reports::gpRankAwardsListing(form(), tables, title);
+    } else {
+        listing = reports::specialAwardsListing(form(), title);
+    }
+    if (!listing) {
+        m_nav.ui().inform(listing.error().message);
+        return;
+    }
+    showGridWindow(this, *listing);
 }
 
 } // namespace dormica::gui

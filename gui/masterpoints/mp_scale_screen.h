@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QTableWidget;
@@ -21,6 +23,9 @@ public:
     MpScaleScreen(Navigator& navigator, QWidget* parent);
 
     masterpoints::ScaleForm form() const;
+    // The number of full tables for "Print ZRA Scale GP Rank Awards"; 0 when
+    // cancelled. Replaceable for tests.
+    std::function<int(int proposed)> askTables;
 
 private:
     void showForm(const masterpoints::ScaleForm& f);
@@ -28,6 +33,8 @@ private:
     void clearGrids();
     void storeClubDefaults();
     void restoreClubDefaults();
+    // "Print Special Awards" or "Print ZRA Scale GP Rank Awards" in the grid window.
+    void printListing(bool gpAwards);
 
     Navigator& m_nav;
     int m_slot = 0;

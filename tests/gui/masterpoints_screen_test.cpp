@@ -2,6 +2,7 @@
 
 #include "gui/masterpoints/masterpoints_screen.h"
 #include "gui/masterpoints/mp_scale_screen.h"
+#include "gui/reports/grid_window.h"
 #include "reports/report_fixture.h"
 
 #include <QComboBox>
@@ -135,6 +136,13 @@ private slots:
         QVERIFY(d->isVisible());
         sp->setItem(0, 1, new QTableWidgetItem(QStringLiteral("10")));
         sp->setItem(0, 2, new QTableWidgetItem(QStringLiteral("2")));
+        // The special scale listed place by place in the grid window.
+        d->findChild<QAbstractButton*>(QStringLiteral("cmdPrintSpecial"))->click();
+        auto* listing = d->findChild<gui::GridWindow*>();
+        QVERIFY(listing);
+        QCOMPARE(listing->grid()->rowCount(), 4);
+        QCOMPARE(listing->grid()->item(3, 1)->text(), QStringLiteral("6.00"));
+        listing->close();
         d->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
         const auto stored = f.stored(1);
         QCOMPARE(QString::fromStdString(stored.mpScale.trimmed()), QStringLiteral("SP"));
