@@ -558,6 +558,33 @@ PollReport ResultPoller::pollPlayerNumbersOnce(bool all)
     return out;
 }
 
+namespace {
+
+// Every line a round's movement expects at each table: the table, its pairs,
+// the board and whether the traveller line of those pairs holds a result.
+template <typename F>
+void forEachExpectedLine(const shell::EventRecord& rec, int round, F&& f)
+{
+    const int tables = std::clamp<int>(rec.numTables, 0, shell::kMaxTables);
+    for (int t = 1; t <= tables; ++t) {
+        const int ns = rec.movement.at(t, round, 1), ew = rec.movement.at(t, round, 2);
+        const int set = rec.movement.at(t, round, 3);
+        if (set == 0 || ns == 0 || ew == 0)
+            continue;
+        const int low = rec.lowBoard + (set - 1) * rec.boardsPerSet;
+        for (int b = low; b < low + rec.boardsPerSet; ++b) {
+            if (b < 1 || b > shell::kMaxBoards)
+                continue;
+            int line = lineOf(rec, b, ns, ew);
+            if (line == 0)
+                line = lineOf(rec, b, ew, ns);  // arrow-switched at the table
+            f(t, ns, ew, b, line != 0 && scoring::holdsResult(rec.line(b, line).score));
+        }
+    }
+}
+
+} // namespace
+
 std::vector<RoundProgress> resultsProgress(const shell::EventStore& store, const std::vector<int>& slots)
 {
     std::vector<RoundProgress> out;
@@ -571,26 +598,35 @@ std::vector<RoundProgress> resultsProgress(const shell::EventStore& store, const
             p.sectionName = rec.sectionName.trimmed();
             p.round = round;
             p.tables.assign(static_cast<std::size_t>(tables), 0);
-            for (int t = 1; t <= tables; ++t) {
-                const int ns = rec.movement.at(t, round, 1), ew = rec.movement.at(t, round, 2);
-                const int set = rec.movement.at(t, round, 3);
-                if (set == 0 || ns == 0 || ew == 0)
-                    continue;
-                const int low = rec.lowBoard + (set - 1) * rec.boardsPerSet;
-                for (int b = low; b < low + rec.boardsPerSet; ++b) {
-                    if (b < 1 || b > shell::kMaxBoards)
-                        continue;
-                    ++p.expected;
-                    int line = lineOf(rec, b, ns, ew);
-                    if (line == 0)
-                        line = lineOf(rec, b, ew, ns);  // arrow-switched at the table
-                    if (line != 0 && scoring::holdsResult(rec.line(b, line).score)) {
-                        ++p.received;
-                        ++p.tables[static_cast<std::size_t>(t - 1)];
-                    }
+            forEachExpectedLine(rec, round, [&](int t, int, int, int, bool result) {
+                ++p.expected;
+                if (result) {
+                    ++p.received;
+                    ++p.tables[static_cast<std::size_t>(t - 1)];
                 }
-            }
+            });
             out.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+std::vector<MissingScore> missingScores(const shell::EventStore& store, const std::vector<int>& slots, int round,
+                                        bool roundData)
+{
+    std::vector<MissingScore> out;
+    for (int slot : slots) {
+        const auto& rec = store.record(slot);
+        const int rounds = std::clamp<int>(rec.numRounds, 0, shell::kMaxRounds);
+        const bool mitchell = rec.isMitchell();
+        for (int r = 1; r <= rounds; ++r) {
+            if (round != 0 && r != round)
+                continue;
+            forEachExpectedLine(rec, r, [&](int t, int ns, int ew, int b, bool result) {
+                if (result && !roundData)
+                    return;
+                out.push_back({rec.sectionName.trimmed(), t, r, ns, mitchell && ew > rec.numTables ? ew + rec.ewAdd : ew, b});
+            });
         }
     }
     return out;

@@ -148,6 +148,16 @@ struct RoundProgress {
 };
 std::vector<RoundProgress> resultsProgress(const shell::EventStore& store, const std::vector<int>& slots);
 
+// The missing-scores list: for one round (0 = every round) each table's boards
+// whose line has no result yet, or with `roundData` every line the round expects.
+// Pair numbers as the players know them.
+struct MissingScore {
+    std::string sectionName;
+    int table = 0, round = 0, ns = 0, ew = 0, board = 0;
+};
+std::vector<MissingScore> missingScores(const shell::EventStore& store, const std::vector<int>& slots, int round,
+                                        bool roundData);
+
 // True when every round of every section has all its results.
 bool allReceived(const std::vector<RoundProgress>& progress);
 

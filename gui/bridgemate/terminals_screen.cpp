@@ -4,6 +4,7 @@
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
+#include "gui/shell/text_window.h"
 
 #include "bridgemate/control_software.h"
 #include "bridgemate/session_export.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -134,9 +136,41 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     m_progress->verticalHeader()->hide();
     progressLayout->addWidget(m_progress);
     tabs->addTab(progressPage, QStringLiteral("Results"));
-    m_anomalies = new QListWidget(tabs);
+    // The status tab: the scores still missing (or the round's lines), and the anomalies.
+    auto* statusPage = new QWidget(tabs);
+    auto* statusLayout = new QGridLayout(statusPage);
+    m_missingRound = namedComboBox(statusPage, "cboMissingRound");
+    m_missingRound->addItem(QStringLiteral("All Rounds"));
+    for (int r = 1; r <= shell::kMaxRounds; ++r)
+        m_missingRound->addItem(QStringLiteral("Round ") + QString::number(r));
+    m_missingOnly = new QRadioButton(QStringLiteral("Missing Scores"), statusPage);
+    m_missingOnly->setObjectName(QStringLiteral("optMissingScores"));
+    m_missingOnly->setChecked(true);
+    auto* roundData = new QRadioButton(QStringLiteral("Round Data"), statusPage);
+    roundData->setObjectName(QStringLiteral("optRoundData"));
+    m_entries = new QLabel(statusPage);
+    m_entries->setObjectName(QStringLiteral("lblEntries"));
+    m_missing = new QTableWidget(0, 6, statusPage);
+    m_missing->setObjectName(QStringLiteral("grdMissing"));
+    m_missing->setHorizontalHeaderLabels({QStringLiteral("Table"), QStringLiteral("Rd"), QStringLiteral("NS"),
+                                          QStringLiteral("EW"), QStringLiteral("Bd"), QStringLiteral("Triple")});
+    m_missing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_missing->verticalHeader()->hide();
+    m_anomalies = new QListWidget(statusPage);
     m_anomalies->setObjectName(QStringLiteral("lstAnomalies"));
-    tabs->addTab(m_anomalies, QStringLiteral("Anomalies"));
+    auto* printAnomalies = namedButton(statusPage, "cmdPrintAnomalies", QStringLiteral("Print Potential Anomalies"));
+    statusLayout->addWidget(m_missingRound, 0, 0);
+    statusLayout->addWidget(m_missingOnly, 0, 1);
+    statusLayout->addWidget(roundData, 0, 2);
+    statusLayout->addWidget(m_entries, 0, 3);
+    statusLayout->addWidget(m_missing, 1, 0, 1, 4);
+    statusLayout->addWidget(new QLabel(QStringLiteral("Potential Anomalies"), statusPage), 0, 4);
+    statusLayout->addWidget(printAnomalies, 0, 5);
+    statusLayout->addWidget(m_anomalies, 1, 4, 1, 2);
+    tabs->addTab(statusPage, QStringLiteral("Status"));
+    connect(m_missingRound, &QComboBox::currentIndexChanged, this, &TerminalsScreen::refreshMissing);
+    connect(m_missingOnly, &QRadioButton::toggled, this, &TerminalsScreen::refreshMissing);
+    connect(printAnomalies, &QPushButton::clicked, this, &TerminalsScreen::printAnomalies);
     m_log = new QListWidget(tabs);
     m_log->setObjectName(QStringLiteral("lstLog"));
     tabs->addTab(m_log, QStringLiteral("Log"));
@@ -419,6 +453,34 @@ void TerminalsScreen::refreshProgress()
         m_anomalies->addItem(fromCore(a));
     for (const auto& a : bridgemate::potentialAnomalies(store, sections))
         m_anomalies->addItem(fromCore(a));
+    refreshMissing();
+}
+
+void TerminalsScreen::refreshMissing()
+{
+    auto& store = m_nav.store();
+    const auto missing = bridgemate::missingScores(store, bridgemate::pollSections(store, session()),
+                                                   m_missingRound->currentIndex(), !m_missingOnly->isChecked());
+    m_missing->setRowCount(static_cast<int>(missing.size()));
+    for (int r = 0; r < static_cast<int>(missing.size()); ++r) {
+        const auto& m = missing[static_cast<std::size_t>(r)];
+        const QStringList cells{QString::number(m.table), QString::number(m.round), QString::number(m.ns),
+                                QString::number(m.ew),    QString::number(m.board), fromCore(m.sectionName)};
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            m_missing->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    m_entries->setText(QStringLiteral("Entries %1").arg(missing.size()));
+}
+
+void TerminalsScreen::printAnomalies()
+{
+    std::string text;
+    for (int i = 0; i < m_anomalies->count(); ++i)
+        text += toCore(m_anomalies->item(i)->text()) + "\r\n";
+    std::string error;
+    if (!showTextFile((m_nav.state().reportsFolder / "Temp.txt").string(), text, this, &error,
+                      notePadFont(m_nav.settings())))
+        m_nav.ui().error(error);
 }
 
 void TerminalsScreen::updateMovement()

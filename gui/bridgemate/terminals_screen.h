@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QRadioButton;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -61,6 +62,8 @@ private:
     void writeNames();
     void showReport(const bridgemate::PollReport& report);
     void refreshProgress();
+    void refreshMissing();
+    void printAnomalies();
     void createDatabase();
     void updateMovement();
     void launch();
@@ -90,6 +93,10 @@ private:
     QTableWidget* m_progress = nullptr;
     QLabel* m_received = nullptr;
     QListWidget* m_anomalies = nullptr;
+    QComboBox* m_missingRound = nullptr;
+    QRadioButton* m_missingOnly = nullptr;
+    QLabel* m_entries = nullptr;
+    QTableWidget* m_missing = nullptr;
     QTimer* m_resultsTimer = nullptr;
     QTimer* m_numbersTimer = nullptr;
     int m_resultsPeriod = 3000, m_numbersPeriod = 10000;

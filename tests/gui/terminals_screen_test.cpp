@@ -9,6 +9,7 @@
 #include "bridgemate/session_export.h"
 #include "bridgemate/terminal_fixtures.h"
 #include "platform/control_database.h"
+#include "platform/files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,20 @@ private slots:
         auto* anomalies = f.find<QListWidget>("lstAnomalies");
         QVERIFY(anomalies->count() >= 3);
         QVERIFY(anomalies->item(0)->text().contains(QStringLiteral("table 9 is not a table of the section")));
+        QVERIFY(f.click("cmdPrintAnomalies"));
+        const auto printed = platform::readFile(f.state.reportsFolder / "Temp.txt");
+        QVERIFY(printed && printed->find("table 9 is not a table of the section") != std::string::npos);
+        // The scores still missing: round 2 lacks the six of tables 2 and 3;
+        // "Round Data" lists all nine lines the round expects.
+        auto* round = f.find<QComboBox>("cboMissingRound");
+        round->setCurrentIndex(2);
+        QCOMPARE(f.find<QLabel>("lblEntries")->text(), QStringLiteral("Entries 6"));
+        QCOMPARE(f.find<QTableWidget>("grdMissing")->item(0, 0)->text(), QStringLiteral("2"));
+        f.find<QAbstractButton>("optRoundData")->click();
+        QCOMPARE(f.find<QLabel>("lblEntries")->text(), QStringLiteral("Entries 9"));
+        round->setCurrentIndex(0);
+        f.find<QAbstractButton>("optMissingScores")->click();
+        QCOMPARE(f.find<QLabel>("lblEntries")->text(), QStringLiteral("Entries 15"));  // 27 expected, 12 in
         // Saved as they came: the file holds what the screen shows.
         QCOMPARE(f.stored(4).results, f.nav->store().record(4).results);
         screen->setPeriods(3000, 10000);
