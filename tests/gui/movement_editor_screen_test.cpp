@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <filesystem>
 
 using namespace dormica;
 
@@ -24,6 +27,9 @@ void choose(test::ScreenFixture& f, const char* combo, int value)
 
 void openEditor(test::ScreenFixture& f)
 {
+    // The shipped library, so the list shows what a club sees.
+    std::filesystem::copy_file(shell::resolveShareFolder() / "KXMovements.txt", f.state.standardMovements,
+                               std::filesystem::copy_options::overwrite_existing);
     f.nav->start();
     QVERIFY(f.click("cmdMovementLibrary"));
     QCOMPARE(f.screenName(), QStringLiteral("frmUpdateMovements"));
@@ -90,6 +96,11 @@ private slots:
         f.find<QCheckBox>("chkNSCopy")->setChecked(true);
         grid->item(0, 1)->setText(QStringLiteral("1"));
         QCOMPARE(grid->item(6, 1)->text(), QStringLiteral("1"));
+        f.find<QTabWidget>("tabMovements")->setCurrentIndex(0);
+        QVERIFY(f.find<QTreeWidget>("lvwMovements")->topLevelItemCount() > 10);
+        f.snapshot("movement_library");
+        f.find<QTabWidget>("tabMovements")->setCurrentIndex(1);
+        f.snapshot("movement_editor");
         grid->item(3, 1)->setText(QStringLiteral("x"));
         QVERIFY(f.click("cmdNext"));  // No: stays on table 1
         QCOMPARE(f.ui.questions.back(), std::string("Non-Numeric Pair x at Table 1. Move To Next Board?"));

@@ -273,6 +273,7 @@ private slots:
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 grid->item(r, c)->setText(QString::number(entries[r][c]));
+        f.snapshot("random_movement");
         QVERIFY(f.click("cmdOK"));
         QVERIFY(QString::fromStdString(f.ui.informed.back()).startsWith(QStringLiteral("Invalid Entry: Board = 2,NS = 2,EW = 2 on row 4")));
         QCOMPARE(f.screenName(), QStringLiteral("frmRandomMovement"));
