@@ -3,6 +3,8 @@
 #include "bridgemate/control_schema.h"
 #include "bridgemate/result_poller.h"
 #include "players/player_names.h"
+#include "shell/cp1252.h"
+#include "shell/text_format.h"
 
 #include <algorithm>
 
@@ -55,6 +57,39 @@ Result<int> writeNamesToTerminals(platform::ControlDatabase& db, shell::EventSto
     if (!r)
         return r.error();
     return static_cast<int>(seats.size());
+}
+
+Result<std::vector<PlayerNumberRow>> readPlayerNumberRows(platform::ControlDatabase& db)
+{
+    std::vector<PlayerNumberRow> rows;
+    auto text = [](const platform::DbRow& r, int col) {
+        const auto t = r.text(col);
+        return t ? shell::trimSpaces(shell::fromUtf8(*t)) : std::string();
+    };
+    auto q = db.query("SELECT [Section], [Table], [Direction], [Round], [Number], [Name] FROM [PlayerNumbers] "
+                      "ORDER BY [Section], [Table], [Direction]",
+                      {}, [&](const platform::DbRow& r) {
+                          rows.push_back({r.integer(0).value_or(0), r.integer(1).value_or(0), r.integer(3).value_or(0),
+                                          text(r, 2), text(r, 4), text(r, 5)});
+                          return true;
+                      });
+    if (!q)
+        return q.error();
+    return rows;
+}
+
+std::string nameSourceText(std::string_view storedIndex, std::string_view organisationCode)
+{
+    const std::string code(organisationCode);
+    if (storedIndex == "0")
+        return "Scorer Database";
+    if (storedIndex == "1")
+        return code + " Database";
+    if (storedIndex == "2")
+        return "Preset by Scorer";
+    if (storedIndex == "3")
+        return "Scorer and " + code + " Databases";
+    return {};
 }
 
 } // namespace dormica::bridgemate

@@ -8,6 +8,11 @@
 #include "shell/event_store.h"
 #include "shell/user_interaction.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace dormica::bridgemate {
 
 // After "Send preset or corrected Player Names to BCS?" (No by default), the
@@ -20,5 +25,18 @@ namespace dormica::bridgemate {
 // No names sent as Initial Round Lineup has not yet been defined".
 Result<int> writeNamesToTerminals(platform::ControlDatabase& db, shell::EventStore& store, int session,
                                   players::NameResolver& resolver, shell::UserInteraction& ui);
+
+// One row of the PlayerNumbers table as the player-numbers tab shows it.
+struct PlayerNumberRow {
+    std::int64_t section = 0, table = 0, round = 0;
+    std::string direction, number, name;  // Windows-1252
+};
+// Every row, by section, table and seat.
+Result<std::vector<PlayerNumberRow>> readPlayerNumberRows(platform::ControlDatabase& db);
+
+// What decodes a typed number at the tables ("BM2NameSource" 0..3): "Scorer
+// Database", code + " Database", "Preset by Scorer", "Scorer and " + code + "
+// Databases"; empty for any other value.
+std::string nameSourceText(std::string_view storedIndex, std::string_view organisationCode);
 
 } // namespace dormica::bridgemate

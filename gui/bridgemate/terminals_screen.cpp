@@ -9,6 +9,7 @@
 #include "bridgemate/control_software.h"
 #include "bridgemate/session_export.h"
 #include "bridgemate/terminal_names.h"
+#include "bridgemate/terminal_options.h"
 #include "bridgemate/terminal_session.h"
 #include "interchange/deals_folder.h"
 #include "shell/activity_log.h"
@@ -136,6 +137,24 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     m_progress->verticalHeader()->hide();
     progressLayout->addWidget(m_progress);
     tabs->addTab(progressPage, QStringLiteral("Results"));
+    // The player numbers typed at the tables, as the control database holds them.
+    auto* numbersPage = new QWidget(tabs);
+    auto* numbersLayout = new QVBoxLayout(numbersPage);
+    m_nameSource = new QLabel(numbersPage);
+    m_nameSource->setObjectName(QStringLiteral("lblNameSource"));
+    m_numbersAllowed = new QLabel(QStringLiteral("Player Number Entry disallowed in BCS Options"), numbersPage);
+    m_numbersAllowed->setObjectName(QStringLiteral("lblNumbersDisallowed"));
+    m_numbers = new QTableWidget(0, 6, numbersPage);
+    m_numbers->setObjectName(QStringLiteral("grdPlayerNumbers"));
+    m_numbers->setHorizontalHeaderLabels({QStringLiteral("Table"), QStringLiteral("Section"), QStringLiteral("Seat"),
+                                          QStringLiteral("Round"), QStringLiteral("Number"), QStringLiteral("Name")});
+    m_numbers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_numbers->verticalHeader()->hide();
+    numbersLayout->addWidget(m_nameSource);
+    numbersLayout->addWidget(m_numbersAllowed);
+    numbersLayout->addWidget(m_numbers, 1);
+    tabs->addTab(numbersPage, QStringLiteral("Player Numbers"));
+
     // The status tab: the scores still missing (or the round's lines), and the anomalies.
     auto* statusPage = new QWidget(tabs);
     auto* statusLayout = new QGridLayout(statusPage);
@@ -300,6 +319,7 @@ void TerminalsScreen::startReceiving()
     (void)shell::appendActivityLog(logFile, "Start Receiving");
     m_rowsLeft.clear();
     refreshProgress();
+    refreshPlayerNumbers();
     pollResults();
     pollPlayerNumbers();
     m_receive->setChecked(true);
@@ -361,6 +381,8 @@ void TerminalsScreen::pollPlayerNumbers(bool all)
     bridgemate::PollReport report;
     duringTick([&] { report = m_poller->pollPlayerNumbersOnce(all); });
     showReport(report);
+    if (report.names > 0 || all)
+        refreshPlayerNumbers();
     if (all)
         m_nav.ui().inform(report.names == 0 ? std::string("No Player Number Entries available")
                                             : std::to_string(report.names) + " Player Number Entry(s) processed");
@@ -454,6 +476,34 @@ void TerminalsScreen::refreshProgress()
     for (const auto& a : bridgemate::potentialAnomalies(store, sections))
         m_anomalies->addItem(fromCore(a));
     refreshMissing();
+}
+
+void TerminalsScreen::refreshPlayerNumbers()
+{
+    const auto pin = bridgemate::installationPin(m_nav.settings(), m_nav.state().dataGroup);
+    const auto values = bridgemate::loadOptions(m_nav.settings(), pin);
+    auto value = [&](const char* key) {
+        const auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    };
+    m_nameSource->setText(QStringLiteral("Names from: ") +
+                          fromCore(bridgemate::nameSourceText(value("BM2NameSource"), m_nav.state().nbo)));
+    m_numbersAllowed->setVisible(value("MemberNumbers") != "1");
+    if (!m_db)
+        return;
+    const auto rows = bridgemate::readPlayerNumberRows(*m_db);
+    if (!rows) {
+        addLog(fromCore(rows.error().message));
+        return;
+    }
+    m_numbers->setRowCount(static_cast<int>(rows->size()));
+    for (int r = 0; r < static_cast<int>(rows->size()); ++r) {
+        const auto& row = (*rows)[static_cast<std::size_t>(r)];
+        const QStringList cells{QString::number(row.table), QString::number(row.section), fromCore(row.direction),
+                                QString::number(row.round), fromCore(row.number), fromCore(row.name)};
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            m_numbers->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
 }
 
 void TerminalsScreen::refreshMissing()

@@ -63,6 +63,7 @@ private:
     void showReport(const bridgemate::PollReport& report);
     void refreshProgress();
     void refreshMissing();
+    void refreshPlayerNumbers();
     void printAnomalies();
     void createDatabase();
     void updateMovement();
@@ -97,6 +98,9 @@ private:
     QRadioButton* m_missingOnly = nullptr;
     QLabel* m_entries = nullptr;
     QTableWidget* m_missing = nullptr;
+    QLabel* m_nameSource = nullptr;
+    QLabel* m_numbersAllowed = nullptr;
+    QTableWidget* m_numbers = nullptr;
     QTimer* m_resultsTimer = nullptr;
     QTimer* m_numbersTimer = nullptr;
     int m_resultsPeriod = 3000, m_numbersPeriod = 10000;

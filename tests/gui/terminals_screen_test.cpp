@@ -134,6 +134,10 @@ private slots:
         auto* anomalies = f.find<QListWidget>("lstAnomalies");
         QVERIFY(anomalies->count() >= 3);
         QVERIFY(anomalies->item(0)->text().contains(QStringLiteral("table 9 is not a table of the section")));
+        // The player numbers as the tables typed them.
+        auto* numberGrid = f.find<QTableWidget>("grdPlayerNumbers");
+        QVERIFY(numberGrid->rowCount() > 0);
+        QVERIFY(f.find<QLabel>("lblNameSource")->text().startsWith(QStringLiteral("Names from: ")));
         QVERIFY(f.click("cmdPrintAnomalies"));
         const auto printed = platform::readFile(f.state.reportsFolder / "Temp.txt");
         QVERIFY(printed && printed->find("table 9 is not a table of the section") != std::string::npos);
