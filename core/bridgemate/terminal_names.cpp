@@ -92,4 +92,48 @@ std::string nameSourceText(std::string_view storedIndex, std::string_view organi
     return {};
 }
 
+Result<players::PlayerImportResult> copyTerminalNamesToPlayerDatabase(platform::ControlDatabase& db,
+                                                                     players::PlayerDatabase& playerDb,
+                                                                     const std::filesystem::path& backupsFolder,
+                                                                     masterpoints::Organisation org,
+                                                                     shell::UserInteraction& ui)
+{
+    std::string csv = "ZRA,Firstname,Surname\r\n";
+    int rows = 0;
+    auto quoted = [](std::string_view text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        return out + "\"";
+    };
+    auto q = db.query("SELECT [ID], [Name] FROM [PlayerNames] ORDER BY [ID]", {}, [&](const platform::DbRow& r) {
+        const auto name = r.text(1);
+        const auto id = r.integer(0);
+        if (!id || !name)
+            return true;
+        const std::string full = shell::trimSpaces(shell::fromUtf8(*name));
+        const auto blank = full.find(' ');
+        const std::string first = blank == std::string::npos ? full : full.substr(0, blank);
+        const std::string surname = blank == std::string::npos ? std::string() : shell::trimSpaces(full.substr(blank + 1));
+        if (first.empty() || surname.empty())
+            return true;
+        csv += std::to_string(*id) + "," + quoted(first) + "," + quoted(surname) + "\r\n";
+        ++rows;
+        return true;
+    });
+    if (!q)
+        return q.error();
+    if (rows == 0)
+        return makeError("There are no player names in the scoring database");
+    if (auto kept = players::keepPlayerDatabaseCopy(playerDb, backupsFolder); !kept)
+        return kept.error();
+    players::PlayerImportOptions options;
+    options.backupsFolder = backupsFolder;
+    options.org = org;
+    return players::importPlayersCsv(playerDb, csv, options, ui);
+}
+
 } // namespace dormica::bridgemate

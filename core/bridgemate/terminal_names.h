@@ -5,6 +5,7 @@
 #include "platform/control_database.h"
 #include "platform/result.h"
 #include "players/name_resolver.h"
+#include "players/player_csv.h"
 #include "shell/event_store.h"
 #include "shell/user_interaction.h"
 
@@ -25,6 +26,16 @@ namespace dormica::bridgemate {
 // No names sent as Initial Round Lineup has not yet been defined".
 Result<int> writeNamesToTerminals(platform::ControlDatabase& db, shell::EventStore& store, int session,
                                   players::NameResolver& resolver, shell::UserInteraction& ui);
+
+// "Copy BCS Player Names Table to Scorer Database": the scoring database's
+// PlayerNames (number and name) as a "ZRA,Firstname,Surname" list, added to the
+// player database after a dated copy of it is kept; the name is split at its
+// first blank. Numbers already in the database are left as they are (logged).
+Result<players::PlayerImportResult> copyTerminalNamesToPlayerDatabase(platform::ControlDatabase& db,
+                                                                     players::PlayerDatabase& players,
+                                                                     const std::filesystem::path& backupsFolder,
+                                                                     masterpoints::Organisation org,
+                                                                     shell::UserInteraction& ui);
 
 // One row of the PlayerNumbers table as the player-numbers tab shows it.
 struct PlayerNumberRow {

@@ -173,6 +173,19 @@ std::string playersCsv(const std::vector<PlayerRecord>& records, masterpoints::O
     return out;
 }
 
+Result<fs::path> keepPlayerDatabaseCopy(const PlayerDatabase& database, const fs::path& backupsFolder)
+{
+    const fs::path copy = backupsFolder / backupName();
+    if (!platform::fileExists(database.path()))
+        return copy;
+    std::error_code ec;
+    fs::create_directories(backupsFolder, ec);
+    fs::copy_file(database.path(), copy, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return makeError("Cannot keep the player database in " + copy.string() + ": " + ec.message());
+    return copy;
+}
+
 Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::string_view bytes,
                                             const PlayerImportOptions& options, shell::UserInteraction& ui)
 {
@@ -300,14 +313,10 @@ Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::strin
 
     if (options.replace) {
         // The database as it was is kept first; the new one replaces it whole.
-        result.backup = options.backupsFolder / backupName();
-        if (platform::fileExists(database.path())) {
-            std::error_code ec;
-            fs::create_directories(options.backupsFolder, ec);
-            fs::copy_file(database.path(), result.backup, fs::copy_options::overwrite_existing, ec);
-            if (ec)
-                return makeError("Cannot keep the player database in " + result.backup.string() + ": " + ec.message());
-        }
+        auto kept = keepPlayerDatabaseCopy(database, options.backupsFolder);
+        if (!kept)
+            return kept.error();
+        result.backup = *kept;
     }
     auto written = database.storeImported(added, options.replace, ownPids);
     if (!written)

@@ -39,6 +39,11 @@ struct PlayerImportResult {
     std::filesystem::path backup;         // the copy of the replaced database
 };
 
+// Copies the database file, when there is one, to "Members" + yyyy-mm-dd-hhmm +
+// ".dat" in the backups folder; the copy's path.
+Result<std::filesystem::path> keepPlayerDatabaseCopy(const PlayerDatabase& database,
+                                                    const std::filesystem::path& backupsFolder);
+
 // Reads the whole file, checks the header and every line, then writes all the
 // new players at once: nothing is written when the file is refused, and a
 // replaced database is kept first as "Members" + yyyy-mm-dd-hhmm + ".dat" in the

@@ -122,6 +122,8 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     auto* webUpdate = namedButton(results, "cmdWebUpdate", QStringLiteral("Web Update"));
     waitsFor(webUpdate, QStringLiteral("the publishing of results"));
     row->addWidget(webUpdate, 1, 3);
+    m_copyNames = namedButton(results, "cmdCopyNames", QStringLiteral("Copy BCS Player Names Table to Scorer Database"));
+    row->addWidget(m_copyNames, 2, 0, 1, 2);
     layout->addWidget(results);
 
     auto* tabs = new QTabWidget(this);
@@ -223,6 +225,7 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(m_readAll, &QPushButton::clicked, this, &TerminalsScreen::readAllResults);
     connect(m_readNumbers, &QPushButton::clicked, this, &TerminalsScreen::readPlayerNumbers);
     connect(m_writeNames, &QPushButton::clicked, this, &TerminalsScreen::writeNames);
+    connect(m_copyNames, &QPushButton::clicked, this, &TerminalsScreen::copyNames);
 
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     layout->addWidget(back);
@@ -267,6 +270,8 @@ void TerminalsScreen::setActive(bool active)
     m_readAll->setEnabled(active);
     m_readNumbers->setEnabled(active);
     m_writeNames->setEnabled(active);
+    m_copyNames->setEnabled(active);
+    m_copyNames->setToolTip(active ? QString() : QStringLiteral("Waits for the scoring database to be opened"));
     m_receive->setEnabled(active);
     m_session->setEnabled(!active && combinedSession(m_nav.store().currentRecord()));
     m_status->setText(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
@@ -401,6 +406,28 @@ void TerminalsScreen::readPlayerNumbers()
                             "Movement"))
         return;
     pollPlayerNumbers(true);
+}
+
+void TerminalsScreen::copyNames()
+{
+    if (!m_db)
+        return;
+    auto& resolver = m_nav.nameResolver();
+    Result<players::PlayerImportResult> copied = makeError("");
+    duringTick([&] {
+        copied = bridgemate::copyTerminalNamesToPlayerDatabase(*m_db, resolver.database(), m_nav.state().backupsFolder,
+                                                              resolver.organisation(), m_nav.ui());
+    });
+    if (!copied) {
+        addLog(fromCore(copied.error().message));
+        m_nav.ui().warn(copied.error().message);
+        return;
+    }
+    for (const auto& line : copied->log)
+        addLog(fromCore(line));
+    addLog(QStringLiteral("Imported BCS Player Names Table"));
+    (void)shell::appendActivityLog(m_nav.state().terminalLog, "Imported BCS Player Names Table");
+    m_nav.ui().inform(std::to_string(copied->added) + " entry(s) added to Player Database");
 }
 
 void TerminalsScreen::writeNames()

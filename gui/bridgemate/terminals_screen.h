@@ -60,6 +60,7 @@ private:
     void readAllResults();
     void readPlayerNumbers();
     void writeNames();
+    void copyNames();
     void showReport(const bridgemate::PollReport& report);
     void refreshProgress();
     void refreshMissing();
@@ -101,6 +102,7 @@ private:
     QLabel* m_nameSource = nullptr;
     QLabel* m_numbersAllowed = nullptr;
     QTableWidget* m_numbers = nullptr;
+    QPushButton* m_copyNames = nullptr;
     QTimer* m_resultsTimer = nullptr;
     QTimer* m_numbersTimer = nullptr;
     int m_resultsPeriod = 3000, m_numbersPeriod = 10000;
