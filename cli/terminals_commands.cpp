@@ -104,7 +104,17 @@ void registerTerminalsCommands(CLI::App& app, GlobalOptions& options)
         const auto file = databaseOf(*ctx, store);
         if (!file)
             return fail(options, file.error().message);
+        // The control software may hold the file while the poller starts: a lock
+        // is waited out, as a poll waits it out, until the time-out.
+        const auto opening = std::chrono::steady_clock::now();
+        const auto patience = std::chrono::seconds(timeout > 0 ? timeout : 30);
         auto db = bridgemate::openControlDatabase(*file, platform::DbOpenMode::ReadWrite);
+        while (!db && platform::isLocked(db.error()) && !once &&
+               std::chrono::steady_clock::now() - opening < patience) {
+            std::cerr << "Database locked - tried again at the next poll\n";
+            std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+            db = bridgemate::openControlDatabase(*file, platform::DbOpenMode::ReadWrite);
+        }
         if (!db)
             return fail(options, shell::toUtf8(db.error().message));
         const auto& st = ctx->state;
