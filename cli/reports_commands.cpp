@@ -100,24 +100,16 @@ reports::ScorecardsOptions cardsOptions(const ReportArgs& a)
     return o;
 }
 
-// Loads event `number` into the store; false after saying why it cannot be.
-bool loadEvent(shell::EventStore& store, int number)
-{
-    if (auto r = store.loadNewEvent(number); !r) {
-        std::cerr << shell::toUtf8(r.error().message) << "\n";
-        return false;
-    }
-    return true;
-}
-
 int run(const ReportArgs& a, const GlobalOptions& options)
 {
     auto ctx = startContext(options);
     if (!ctx)
         return 1;
     shell::EventStore store(ctx->state.eventsFile);
-    if (!loadEvent(store, a.number))
+    if (auto r = store.loadNewEvent(a.number); !r) {
+        std::cerr << shell::toUtf8(r.error().message) << "\n";
         return 1;
+    }
     if (!store.record(a.number).hasMovement()) {
         std::cerr << "Event " << a.number << " has no movement yet\n";
         return 1;
@@ -210,14 +202,13 @@ struct TableCardArgs {
 
 // The table cards of an event's stored movement; a combined event's cards are
 // those of the component the session (or section) position names.
-int runTableCards(const TableCardArgs& a, const GlobalOptions& options)
+int runTableCards(const TableCardArgs& a, GlobalOptions& options)
 {
-    auto ctx = startContext(options);
-    if (!ctx)
+    OpenEvent opened = openEvent(options, a.number);
+    if (!opened.store)
         return 1;
-    shell::EventStore store(ctx->state.eventsFile);
-    if (!loadEvent(store, a.number))
-        return 1;
+    auto& ctx = opened.ctx;
+    auto& store = *opened.store;
     const shell::EventRecord* record = &store.record(a.number);
     if (record->isControl()) {
         const int count = std::min<int>(record->numComponents, 72);

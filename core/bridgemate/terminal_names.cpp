@@ -100,15 +100,6 @@ Result<players::PlayerImportResult> copyTerminalNamesToPlayerDatabase(platform::
 {
     std::string csv = "ZRA,Firstname,Surname\r\n";
     int rows = 0;
-    auto quoted = [](std::string_view text) {
-        std::string out = "\"";
-        for (char c : text) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        return out + "\"";
-    };
     auto q = db.query("SELECT [ID], [Name] FROM [PlayerNames] ORDER BY [ID]", {}, [&](const platform::DbRow& r) {
         const auto name = r.text(1);
         const auto id = r.integer(0);
@@ -120,7 +111,7 @@ Result<players::PlayerImportResult> copyTerminalNamesToPlayerDatabase(platform::
         const std::string surname = blank == std::string::npos ? std::string() : shell::trimSpaces(full.substr(blank + 1));
         if (first.empty() || surname.empty())
             return true;
-        csv += std::to_string(*id) + "," + quoted(first) + "," + quoted(surname) + "\r\n";
+        csv += std::to_string(*id) + "," + players::csvQuoted(first) + "," + players::csvQuoted(surname) + "\r\n";
         ++rows;
         return true;
     });

@@ -50,21 +50,6 @@ std::string upper(std::string s)
     return s;
 }
 
-std::string quotedCell(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\0')
-            continue;
-        if (c == '\r' || c == '\n')
-            c = ' ';
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string number(double v)
 {
     char buf[32];
@@ -92,6 +77,21 @@ const char* const kHeaderHelp = "NBONO, FIRSTNAME, SURNAME, TAG, HOUSE, POSTCODE
                                 "HCP, STRAT, MPRANK, PARTNER, NOTES, PID";
 
 } // namespace
+
+std::string csvQuoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\0')
+            continue;
+        if (c == '\r' || c == '\n')
+            c = ' ';
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
 
 std::vector<std::vector<std::string>> csvRows(std::string_view text)
 {
@@ -166,7 +166,7 @@ std::string playersCsv(const std::vector<PlayerRecord>& records, masterpoints::O
         for (std::size_t i = 0; i < std::size(values); ++i) {
             if (i > 0)
                 out += ',';
-            out += quotedCell(values[i]);
+            out += csvQuoted(values[i]);
         }
         out += "\r\n";
     }
@@ -212,14 +212,16 @@ Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::strin
         return makeError("Heading Tag for FIRSTNAME,SURNAME are mandatory");
     const bool ownPids = options.replace && hasPid;
 
-    auto existing = database.readAll();
-    if (!existing)
-        return existing.error();
+    // Appending checks against the players already there; replacing against none.
     std::vector<PlayerRecord> present;
-    if (!options.replace)
+    if (!options.replace) {
+        auto existing = database.readAll();
+        if (!existing)
+            return existing.error();
         for (auto& r : *existing)
             if (r.live())
-                present.push_back(r);
+                present.push_back(std::move(r));
+    }
     std::set<std::string> names, numbers, tags;
     for (const auto& r : present) {
         names.insert(upper(r.displayName()));

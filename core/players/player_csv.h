@@ -23,6 +23,10 @@ namespace dormica::players {
 // field's first character; NULs are dropped; empty lines are skipped.
 std::vector<std::vector<std::string>> csvRows(std::string_view text);
 
+// A field as the player lists write it: always quoted, inner quotes doubled,
+// NULs dropped and line ends made blanks.
+std::string csvQuoted(std::string_view text);
+
 // "ZRA,FIRSTNAME,SURNAME,...,PID" and one line per live record, every value
 // quoted, lines ending CR LF. The rank is written as the organisation's code.
 std::string playersCsv(const std::vector<PlayerRecord>& records, masterpoints::Organisation org);

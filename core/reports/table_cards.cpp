@@ -77,24 +77,17 @@ MoveDetails setMoveDetails(const TableCardSource& card)
     std::array<int, kIndexes> firstTable{}, previousHolder{};
     std::array<const char*, kIndexes> firstDirection{};
     firstDirection.fill("");
-    if (rounds >= 2)
-        for (int t = 1; t <= tables; ++t) {
-            const int n = card.ns(t, 1), e = card.ew(t, 1), m = card.ns(t, 2), f = card.ew(t, 2);
-            previousHolder[static_cast<std::size_t>(m)] = n;
-            firstDirection[static_cast<std::size_t>(n)] = "NS";
-            firstTable[static_cast<std::size_t>(n)] = t;
-            previousHolder[static_cast<std::size_t>(f)] = e;
-            firstDirection[static_cast<std::size_t>(e)] = "EW";
-            firstTable[static_cast<std::size_t>(e)] = t;
+    for (int t = 1; t <= tables; ++t) {
+        const int n = card.ns(t, 1), e = card.ew(t, 1);
+        firstDirection[static_cast<std::size_t>(n)] = "NS";
+        firstTable[static_cast<std::size_t>(n)] = t;
+        firstDirection[static_cast<std::size_t>(e)] = "EW";
+        firstTable[static_cast<std::size_t>(e)] = t;
+        if (rounds >= 2) {
+            previousHolder[static_cast<std::size_t>(card.ns(t, 2))] = n;
+            previousHolder[static_cast<std::size_t>(card.ew(t, 2))] = e;
         }
-    else
-        for (int t = 1; t <= tables; ++t) {
-            const int n = card.ns(t, 1), e = card.ew(t, 1);
-            firstDirection[static_cast<std::size_t>(n)] = "NS";
-            firstTable[static_cast<std::size_t>(n)] = t;
-            firstDirection[static_cast<std::size_t>(e)] = "EW";
-            firstTable[static_cast<std::size_t>(e)] = t;
-        }
+    }
     for (int r = 2; r <= rounds; ++r)
         for (int t = 1; t <= tables; ++t) {
             const int prevNS = card.ns(t, r - 1), prevEW = card.ew(t, r - 1);
@@ -294,6 +287,20 @@ GridReport moveCardsGrid(const TableCardSource& card)
         for (bool ns : {true, false})
             merged([&](int t) { return seatInstruction(d, t, ns, Wording::Grid); });
     return g;
+}
+
+std::string gridReportCsv(const GridReport& report)
+{
+    std::string bytes = quoteCsv(neutraliseCsv(report.heading)) + "\r\n";
+    for (const auto& row : report.rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                bytes += ',';
+            bytes += quoteCsv(neutraliseCsv(row[c]));
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 std::array<std::string, 2> splitCardHeading(const std::string& heading)

@@ -80,6 +80,9 @@ struct GridReport {
     std::vector<bool> leftAligned;               // per column; the others are centred
 };
 GridReport moveCardsGrid(const TableCardSource& card);
+// A grid report as CSV: the heading line, then one line per row, every typed
+// cell quoted as needed and never a formula; CR LF line ends.
+std::string gridReportCsv(const GridReport& report);
 
 // One drawn card of the printer.
 struct PrintedCard {

@@ -118,16 +118,8 @@ void GridWindow::print()
 
 bool GridWindow::saveAs(const QString& target) const
 {
-    std::string bytes = reports::quoteCsv(reports::neutraliseCsv(m_report.heading)) + "\r\n";
-    for (const auto& row : m_report.rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                bytes += ',';
-            bytes += reports::quoteCsv(reports::neutraliseCsv(row[c]));
-        }
-        bytes += "\r\n";
-    }
-    return static_cast<bool>(platform::writeFileAtomic(std::filesystem::path(target.toStdString()), bytes));
+    return static_cast<bool>(
+        platform::writeFileAtomic(std::filesystem::path(target.toStdString()), reports::gridReportCsv(m_report)));
 }
 
 GridWindow* showGridWindow(QWidget* parent, const reports::GridReport& report)

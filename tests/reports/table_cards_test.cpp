@@ -148,6 +148,10 @@ TEST(TableCards, GridAndPrintedCards)
     EXPECT_EQ(g.rows[2][5], "1");        // round 1 at table 2
     EXPECT_EQ(g.rows[2][8], "4~6");      // its boards
     EXPECT_EQ(g.rows.back()[10], "EW to 1EW");
+    const std::string csv = gridReportCsv(g);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2)),
+              "3 Tables: Three table Mitchell for a quiet Monday evening at the club\r\n"
+              "Table 1,Table 1,Table 1,Table 1,,Table 2,Table 2,Table 2,Table 2,,Table 3,Table 3,Table 3,Table 3");
 
     const auto printed = moveCardsPrint(card);
     ASSERT_EQ(printed.size(), 3u);
