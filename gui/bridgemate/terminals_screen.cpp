@@ -1,6 +1,8 @@
 #include "gui/bridgemate/terminals_screen.h"
 
 #include "gui/bridgemate/terminal_options_dialog.h"
+#include "gui/reports/desktop_destination.h"
+#include "gui/reports/report_browser.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
@@ -12,11 +14,17 @@
 #include "bridgemate/terminal_options.h"
 #include "bridgemate/terminal_session.h"
 #include "interchange/deals_folder.h"
+#include "publish/live_results.h"
+#include "publish/mail.h"
+#include "reports/report_files.h"
 #include "shell/activity_log.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,7 +128,7 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     m_writeNames = namedButton(results, "cmdWriteNames", QStringLiteral("Write Names to BCS"));
     row->addWidget(m_writeNames, 1, 2);
     auto* webUpdate = namedButton(results, "cmdWebUpdate", QStringLiteral("Web Update"));
-    waitsFor(webUpdate, QStringLiteral("the publishing of results"));
+    webUpdate->setToolTip(QStringLiteral("Uploads the ranking as it stands to the web page of the Display tab"));
     row->addWidget(webUpdate, 1, 3);
     m_copyNames = namedButton(results, "cmdCopyNames", QStringLiteral("Copy BCS Player Names Table to Scorer Database"));
     row->addWidget(m_copyNames, 2, 0, 1, 2);
@@ -192,6 +200,7 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(m_missingRound, &QComboBox::currentIndexChanged, this, &TerminalsScreen::refreshMissing);
     connect(m_missingOnly, &QRadioButton::toggled, this, &TerminalsScreen::refreshMissing);
     connect(printAnomalies, &QPushButton::clicked, this, &TerminalsScreen::printAnomalies);
+    tabs->addTab(buildDisplayPage(tabs), QStringLiteral("Display"));
     m_log = new QListWidget(tabs);
     m_log->setObjectName(QStringLiteral("lstLog"));
     tabs->addTab(m_log, QStringLiteral("Log"));
@@ -226,6 +235,7 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(m_readNumbers, &QPushButton::clicked, this, &TerminalsScreen::readPlayerNumbers);
     connect(m_writeNames, &QPushButton::clicked, this, &TerminalsScreen::writeNames);
     connect(m_copyNames, &QPushButton::clicked, this, &TerminalsScreen::copyNames);
+    connect(webUpdate, &QPushButton::clicked, this, &TerminalsScreen::webUpdateNow);
 
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     layout->addWidget(back);
@@ -236,6 +246,11 @@ TerminalsScreen::TerminalsScreen(Navigator& navigator) : Screen(navigator.ui()),
     connect(options, &QPushButton::clicked, this, &TerminalsScreen::openOptions);
     connect(restartButton, &QPushButton::clicked, this, &TerminalsScreen::restart);
     connect(back, &QPushButton::clicked, this, [this] { m_nav.showEventMenu(); });
+    m_desktop = std::make_unique<DesktopDestination>(navigator);
+    scrollFolderChooser = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Select ScrollFile folder"),
+                                                 m_scrollFolder->text());
+    };
     setActive(false);
     resize(900, 700);
 }
@@ -261,6 +276,11 @@ bool TerminalsScreen::receiving() const { return m_resultsTimer->isActive(); }
 int TerminalsScreen::session() const { return m_session->currentText().toInt(); }
 
 void TerminalsScreen::addLog(const QString& text) { m_log->addItem(text); m_log->scrollToBottom(); }
+
+void TerminalsScreen::setOpener(std::function<bool(const std::filesystem::path&)> opener)
+{
+    m_desktop->opener = std::move(opener);
+}
 
 void TerminalsScreen::setActive(bool active)
 {
@@ -376,7 +396,12 @@ void TerminalsScreen::pollResults(bool all)
 {
     if (!m_poller)
         return;
-    duringTick([&] { showReport(m_poller->pollResultsOnce(all)); });
+    duringTick([&] {
+        const auto report = m_poller->pollResultsOnce(all);
+        showReport(report);
+        if (!report.taken.empty())
+            afterBatch();
+    });
 }
 
 void TerminalsScreen::pollPlayerNumbers(bool all)
@@ -627,6 +652,201 @@ void TerminalsScreen::openOptions()
     context.controlRunning = bridgemate::controlSoftwareRunning(bridgemate::controlProgram(m_nav.settings()));
     TerminalOptionsDialog dialog(m_nav, context, this);
     dialog.exec();
+}
+
+QWidget* TerminalsScreen::buildDisplayPage(QWidget* parent)
+{
+    const auto live = publish::readLiveSettings(m_nav.settings());
+    auto* page = new QWidget(parent);
+    auto* layout = new QGridLayout(page);
+
+    auto* display = new QGroupBox(QStringLiteral("Ranks Display"), page);
+    auto* displayLayout = new QVBoxLayout(display);
+    m_optNotepad = new QRadioButton(QStringLiteral("Notepad"), display);
+    m_optNotepad->setObjectName(QStringLiteral("optNotepad"));
+    m_optHtm = new QRadioButton(QStringLiteral("Web Table"), display);
+    m_optHtm->setObjectName(QStringLiteral("optHTM"));
+    m_optScroll = new QRadioButton(QStringLiteral("Scroll"), display);
+    m_optScroll->setObjectName(QStringLiteral("optScroll"));
+    (live.display == publish::LiveDisplay::WebTable ? m_optHtm
+     : live.display == publish::LiveDisplay::Scroll ? m_optScroll
+                                                    : m_optNotepad)
+        ->setChecked(true);
+    m_excludeAdjustments = new QCheckBox(QStringLiteral("Ranks - Exclude Adjustments"), display);
+    m_excludeAdjustments->setObjectName(QStringLiteral("chkExcludeAdjustments"));
+    auto* ranks = namedButton(display, "cmdRanks", QStringLiteral("Ranks"));
+    for (QWidget* w : {static_cast<QWidget*>(m_optNotepad), static_cast<QWidget*>(m_optHtm),
+                       static_cast<QWidget*>(m_optScroll), static_cast<QWidget*>(m_excludeAdjustments),
+                       static_cast<QWidget*>(ranks)})
+        displayLayout->addWidget(w);
+    layout->addWidget(display, 0, 0);
+
+    auto* cycle = new QGroupBox(QStringLiteral("Cycle"), page);
+    cycle->setObjectName(QStringLiteral("fraCycle"));
+    cycle->setToolTip(QStringLiteral("What is done again after each batch of results from the tables"));
+    auto* cycleLayout = new QVBoxLayout(cycle);
+    m_cycleRanks = new QCheckBox(QStringLiteral("Ranks"), cycle);
+    m_cycleRanks->setObjectName(QStringLiteral("chkCycleRanks"));
+    m_cycleWeb = new QCheckBox(QStringLiteral("Web Update"), cycle);
+    m_cycleWeb->setObjectName(QStringLiteral("chkCycleWebUpdate"));
+    m_scrolling = new QCheckBox(QStringLiteral("Scrolling"), cycle);
+    m_scrolling->setObjectName(QStringLiteral("chkScrolling"));
+    cycleLayout->addWidget(m_cycleRanks);
+    cycleLayout->addWidget(m_cycleWeb);
+    cycleLayout->addWidget(m_scrolling);
+    cycleLayout->addStretch();
+    layout->addWidget(cycle, 0, 1);
+
+    auto* web = new QGroupBox(QStringLiteral("Web Update"), page);
+    web->setObjectName(QStringLiteral("fraWebUpdate"));
+    auto* webLayout = new QGridLayout(web);
+    auto field = [&](int row, const char* name, const QString& caption, const std::string& value) {
+        auto* edit = new QLineEdit(fromCore(value), web);
+        edit->setObjectName(QString::fromLatin1(name));
+        webLayout->addWidget(new QLabel(caption, web), row, 0);
+        webLayout->addWidget(edit, row, 1);
+        connect(edit, &QLineEdit::editingFinished, this, &TerminalsScreen::saveLiveSettings);
+        return edit;
+    };
+    m_hostName = field(0, "txtHostName", QStringLiteral("Host Name"), live.hostName);
+    m_userName = field(1, "txtUserName", QStringLiteral("User Name"), live.userName);
+    m_password = field(2, "txtPassword", QStringLiteral("Password"), live.password);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_webPage = field(3, "txtWebPage", QStringLiteral("File Name"), live.webPage);
+    m_webLog = new QListWidget(web);
+    m_webLog->setObjectName(QStringLiteral("lstWebLog"));
+    webLayout->addWidget(m_webLog, 4, 0, 1, 2);
+    layout->addWidget(web, 0, 2, 2, 1);
+
+    auto* scrollFolder = namedButton(page, "cmdScrollFolder", QStringLiteral("Change Location of Scroll File"));
+    m_scrollFolder = new QLineEdit(fromCore(m_nav.settings().get("RWT", "Bridgemate", "ScrollFolder", "")), page);
+    m_scrollFolder->setObjectName(QStringLiteral("txtScrollFolder"));
+    m_scrollFolder->setReadOnly(true);
+    m_scrollFolder->setPlaceholderText(QStringLiteral("Defaults to Reports"));
+    layout->addWidget(scrollFolder, 1, 0);
+    layout->addWidget(m_scrollFolder, 1, 1);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(2, 1);
+
+    for (auto* option : {m_optNotepad, m_optHtm, m_optScroll})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                saveLiveSettings();
+        });
+    connect(ranks, &QPushButton::clicked, this, &TerminalsScreen::showRanking);
+    connect(scrollFolder, &QPushButton::clicked, this, &TerminalsScreen::chooseScrollFolder);
+    return page;
+}
+
+void TerminalsScreen::saveLiveSettings()
+{
+    publish::LiveSettings live;
+    live.display = m_optHtm->isChecked()      ? publish::LiveDisplay::WebTable
+                   : m_optScroll->isChecked() ? publish::LiveDisplay::Scroll
+                                              : publish::LiveDisplay::Notepad;
+    live.hostName = toCore(m_hostName->text());
+    live.userName = toCore(m_userName->text());
+    live.password = toCore(m_password->text());
+    live.webPage = toCore(m_webPage->text());
+    publish::saveLiveSettings(m_nav.settings(), live);
+}
+
+void TerminalsScreen::chooseScrollFolder()
+{
+    const QString folder = scrollFolderChooser ? scrollFolderChooser() : QString();
+    if (folder.isEmpty())
+        return;
+    m_scrollFolder->setText(folder);
+    m_nav.settings().write("RWT", "Bridgemate", "ScrollFolder", toCore(folder));
+}
+
+void TerminalsScreen::addWebLog(const std::vector<std::string>& lines)
+{
+    for (const auto& line : lines)
+        m_webLog->addItem(fromCore(line));
+    m_webLog->scrollToBottom();
+}
+
+bool TerminalsScreen::runRanking(bool show, bool upload, bool fromCycle)
+{
+    saveLiveSettings();
+    const auto live = publish::readLiveSettings(m_nav.settings());
+    publish::LiveRankingRequest request;
+    request.session = session();
+    // The web copy alone needs only the text.
+    request.display = show ? live.display : publish::LiveDisplay::Notepad;
+    request.excludeAdjustments = m_excludeAdjustments->isChecked();
+    auto ranking = publish::writeLiveRanking(m_nav.store(), &m_nav.nameResolver(), request, m_nav.state(),
+                                             m_nav.settings());
+    if (!ranking) {
+        addLog(fromCore(ranking.error().message));
+        if (!fromCycle)
+            m_nav.ui().error(ranking.error().message);
+        return false;
+    }
+    if (ranking->folderRestored) {
+        m_scrollFolder->clear();
+        m_nav.ui().inform(reports::kScrollFolderGone);
+    }
+    if (show) {
+        switch (live.display) {
+        case publish::LiveDisplay::Notepad:
+        case publish::LiveDisplay::WebTable: {
+            const bool html = live.display == publish::LiveDisplay::WebTable;
+            if (!fromCycle) {
+                if (html)
+                    m_desktop->openBrowser(ranking->shownFile);
+                else
+                    m_desktop->openNotepad(ranking->shownFile);
+            } else {
+                // Each batch refreshes the one report browser without taking the
+                // focus from this screen.
+                auto* browser = reportBrowser();
+                if (browser->showReport(ranking->shownFile, html, notePadFont(m_nav.settings())))
+                    browser->show();
+            }
+            break;
+        }
+        case publish::LiveDisplay::Scroll:
+            // The page reloads itself: once open it shows every later batch.
+            if (!fromCycle || !m_scrollerOpened)
+                m_scrollerOpened = m_desktop->openScroller(ranking->shownFile);
+            break;
+        }
+    }
+    if (upload) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto outcome = publish::webUpdate(ranking->textFile, m_scrolling->isChecked(), live, m_nav.settings(),
+                                                m_nav.state().reportsFolder,
+                                                publish::transferOptions(m_nav.settings()));
+        QApplication::restoreOverrideCursor();
+        addWebLog(outcome.log);
+        if (!outcome.uploaded && !fromCycle) {
+            std::string message;
+            for (const auto& piece : outcome.log)
+                message += piece;
+            m_nav.ui().warn(message);
+        }
+    }
+    return true;
+}
+
+void TerminalsScreen::showRanking()
+{
+    duringTick([&] { runRanking(true, m_cycleWeb->isChecked(), false); });
+}
+
+void TerminalsScreen::webUpdateNow()
+{
+    duringTick([&] { runRanking(false, true, false); });
+}
+
+void TerminalsScreen::afterBatch()
+{
+    if (m_cycleRanks->isChecked())
+        runRanking(true, m_cycleWeb->isChecked(), true);
+    else if (m_cycleWeb->isChecked())
+        runRanking(false, true, true);
 }
 
 } // namespace dormica::gui

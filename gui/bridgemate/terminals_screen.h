@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QPushButton;
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace dormica::gui {
 
+class DesktopDestination;
 class Navigator;
 
 // The table-terminal screen of the current event: creates (or resumes) the
@@ -28,7 +30,8 @@ class Navigator;
 // database (results every 3000 ms, player numbers every 10000 ms); each tick only
 // calls the core poll and shows what it reports: the action log, the rows left
 // for the scorer and the potential anomalies, and the results received per
-// section and round.
+// section and round. After each batch the running ranking can be written again
+// for the display and its web copy uploaded.
 class TerminalsScreen : public Screen {
     Q_OBJECT
 public:
@@ -40,6 +43,11 @@ public:
     bool receiving() const;
     // The timers' periods (3000 ms and 10000 ms); tests shorten them.
     void setPeriods(int resultsMs, int numbersMs);
+    // The folder chooser of "Change Location of Scroll File"; an empty text when
+    // cancelled. Replaceable for tests.
+    std::function<QString()> scrollFolderChooser;
+    // How the wall display and other files are opened on the desktop. Replaceable for tests.
+    void setOpener(std::function<bool(const std::filesystem::path&)> opener);
 
 protected:
     // Leaving the screen stops receiving.
@@ -71,6 +79,19 @@ private:
     void launch();
     void restart();
     void openOptions();
+    // The running ranking: written (and shown) by "Ranks", written again after
+    // each batch of results when "Ranks" of the "Cycle" frame is ticked, and its
+    // web copy uploaded by "Web Update".
+    QWidget* buildDisplayPage(QWidget* parent);
+    void showRanking();
+    void webUpdateNow();
+    void afterBatch();
+    // Writes the ranking; shows it when `show`; uploads the web copy when `upload`.
+    // False when the ranking could not be written.
+    bool runRanking(bool show, bool upload, bool fromCycle);
+    void saveLiveSettings();
+    void chooseScrollFolder();
+    void addWebLog(const std::vector<std::string>& lines);
     void addLog(const QString& text);
     void setActive(bool active);
     int session() const;
@@ -103,11 +124,26 @@ private:
     QLabel* m_numbersAllowed = nullptr;
     QTableWidget* m_numbers = nullptr;
     QPushButton* m_copyNames = nullptr;
+    QRadioButton* m_optNotepad = nullptr;
+    QRadioButton* m_optHtm = nullptr;
+    QRadioButton* m_optScroll = nullptr;
+    QCheckBox* m_excludeAdjustments = nullptr;
+    QCheckBox* m_cycleRanks = nullptr;
+    QCheckBox* m_cycleWeb = nullptr;
+    QCheckBox* m_scrolling = nullptr;
+    QLineEdit* m_hostName = nullptr;
+    QLineEdit* m_userName = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_webPage = nullptr;
+    QLineEdit* m_scrollFolder = nullptr;
+    QListWidget* m_webLog = nullptr;
+    bool m_scrollerOpened = false;  // the wall display reloads itself once it is open
     QTimer* m_resultsTimer = nullptr;
     QTimer* m_numbersTimer = nullptr;
     int m_resultsPeriod = 3000, m_numbersPeriod = 10000;
     std::unique_ptr<platform::ControlDatabase> m_db;
     std::unique_ptr<bridgemate::ResultPoller> m_poller;
+    std::unique_ptr<DesktopDestination> m_desktop;
     std::vector<std::string> m_rowsLeft;  // rows reported as left for the scorer
 };
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace dormica;
@@ -35,8 +36,12 @@ private slots:
         QVERIFY(f.click("cmdBridgemate"));
         QCOMPARE(f.screenName(), QStringLiteral("frmBridgemate"));
         auto* webUpdate = f.find<QPushButton>("cmdWebUpdate");
-        QVERIFY(webUpdate && !webUpdate->isEnabled());
+        QVERIFY(webUpdate && webUpdate->isEnabled());
         QVERIFY(!webUpdate->toolTip().isEmpty());
+        // Without a server to send to, Web Update says which box to fill.
+        QVERIFY(f.click("cmdWebUpdate"));
+        QCOMPARE(f.ui.warned, std::vector<std::string>{"Please enter the Host Name"});
+        QCOMPARE(f.find<QListWidget>("lstWebLog")->item(0)->text(), QStringLiteral("Please enter the Host Name"));
         QVERIFY(!f.find<QPushButton>("cmdReadAllResults")->isEnabled());
         QVERIFY(!f.find<QPushButton>("cmdUpdateMovement")->isEnabled());
         QCOMPARE(f.find<QComboBox>("cboUpdateFrom")->count(), 7);
@@ -165,6 +170,87 @@ private slots:
         f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(1);
         f.snapshot("terminals-anomalies");
         QCOMPARE(f.find<QLabel>("lblStatus")->text(), QStringLiteral("Active"));
+    }
+
+    void theRunningRankingFollowsEachBatchAndNoTickRunsUnderAQuestion()
+    {
+        test::ScreenFixture f;
+        const auto rec = test::mitchellEvent(4, 3, "A");
+        QVERIFY(f.nav->store().writeRecord(4, rec));
+        QVERIFY(f.nav->store().loadNewEvent(4));
+        f.nav->showEventMenu();
+        QVERIFY(f.click("cmdBridgemate"));
+        auto* screen = qobject_cast<gui::TerminalsScreen*>(f.nav->currentScreen());
+        QVERIFY(screen);
+        std::vector<std::filesystem::path> opened;
+        screen->setOpener([&](const std::filesystem::path& p) {
+            opened.push_back(p);
+            return true;
+        });
+        // The wall display, written again after each batch.
+        f.find<QAbstractButton>("optScroll")->click();
+        QCOMPARE(f.settings.get("RWT", "Bridgemate", "optScroll", ""), std::string("1"));
+        f.find<QCheckBox>("chkCycleRanks")->setChecked(true);
+        QVERIFY(f.click("cmdCreateDatabase"));
+        screen->setPeriods(10, 10);
+
+        const auto file = f.state.databasesFolder / "Event4-Jan05-2024.bws";
+        auto db = platform::openSqliteDatabase(file, platform::DbOpenMode::ReadWrite);
+        QVERIFY(db.ok());
+        const auto sql = bridgemate::insertStatement(
+            "ReceivedData", {"Section", "Table", "Round", "Board", "PairNS", "PairEW", "NS/EW", "Contract", "Result",
+                             "LeadCard", "Remarks", "Processed", "Erased"});
+        auto send = [&](int table, int round, const std::string& remarks) {
+            const int set = rec.movement.at(table, round, 3);
+            const int board = rec.lowBoard + (set - 1) * rec.boardsPerSet;
+            QVERIFY((*db)->execute(sql, {std::int64_t{1}, std::int64_t{table}, std::int64_t{round},
+                                         std::int64_t{board}, std::int64_t{rec.movement.at(table, round, 1)},
+                                         std::int64_t{rec.movement.at(table, round, 2) + rec.ewAdd}, std::string("N"),
+                                         std::string("3NT"), std::string("="), std::string("HK"), remarks,
+                                         bridgemate::kDbFalse, bridgemate::kDbFalse})
+                        .ok());
+        };
+        send(1, 1, "");
+        QTRY_COMPARE(opened.size(), std::size_t{1});
+        const auto page = opened.front();
+        QCOMPARE(page.extension(), std::filesystem::path(".htm"));
+        auto first = platform::readFile(page);
+        QVERIFY(first && first->find("content=\"25\"") != std::string::npos);
+
+        // A question during a poll: no tick may start until it is answered.
+        auto* results = f.find<QTimer>("tmrResults");
+        auto* numbers = f.find<QTimer>("tmrPlayerNumbers");
+        bool timersRan = false;
+        std::size_t asked = 0;
+        f.ui.whileAsking = [&](const shell::Question&) {
+            QTest::qWait(150);
+            timersRan = timersRan || results->isActive() || numbers->isActive();
+            asked = f.ui.questions.size();
+        };
+        f.ui.answers = {shell::Answer::Yes};
+        send(2, 1, "WRONG DIRECTION");
+        QTRY_VERIFY(asked > 0);
+        QVERIFY(!timersRan);
+        QCOMPARE(asked, std::size_t{1});
+        QVERIFY(f.ui.questions.back().rfind("Confirm Arrowswitch: ", 0) == 0);
+        QTRY_VERIFY(results->isActive() && numbers->isActive());
+        f.ui.whileAsking = nullptr;
+
+        // The second batch rewrote the page; it reloads itself, so it is not opened again.
+        auto readPage = [&] {
+            auto r = platform::readFile(page);
+            return r ? *r : std::string();
+        };
+        QTRY_VERIFY(readPage() != *first);
+        QCOMPARE(opened.size(), std::size_t{1});
+        screen->setPeriods(3000, 10000);
+
+        // "Ranks" shows the chosen display at once: here the web table.
+        f.find<QAbstractButton>("optHTM")->click();
+        QVERIFY(f.click("cmdRanks"));
+        QCOMPARE(f.settings.get("RWT", "Bridgemate", "optHTM", ""), std::string("1"));
+        f.find<QTabWidget>("tabBridgemate")->setCurrentIndex(3);
+        f.snapshot("terminals-display");
     }
 
     void optionsShowTheStoredValuesAndOkSavesThem()

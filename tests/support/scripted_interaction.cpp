@@ -6,6 +6,8 @@ shell::Answer ScriptedInteraction::ask(const shell::Question& q)
 {
     questions.push_back(q.text);
     defaults.push_back(q.defaultButton);
+    if (whileAsking)
+        whileAsking(q);
     if (answers.empty())
         return q.defaultButton;
     const auto a = answers.front();

@@ -4,6 +4,7 @@
 #include "shell/user_interaction.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     void error(std::string_view text) override { errors.emplace_back(text); }
 
     std::vector<shell::Answer> defaults;  // the default button of each question asked
+    // Runs while a question is open, before it is answered (a screen test turns
+    // the event loop there, as a message box would).
+    std::function<void(const shell::Question&)> whileAsking;
 };
 
 } // namespace dormica::test
