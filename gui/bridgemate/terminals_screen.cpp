@@ -662,22 +662,16 @@ QWidget* TerminalsScreen::buildDisplayPage(QWidget* parent)
 
     auto* display = new QGroupBox(QStringLiteral("Ranks Display"), page);
     auto* displayLayout = new QVBoxLayout(display);
-    m_optNotepad = new QRadioButton(QStringLiteral("Notepad"), display);
-    m_optNotepad->setObjectName(QStringLiteral("optNotepad"));
-    m_optHtm = new QRadioButton(QStringLiteral("Web Table"), display);
-    m_optHtm->setObjectName(QStringLiteral("optHTM"));
-    m_optScroll = new QRadioButton(QStringLiteral("Scroll"), display);
-    m_optScroll->setObjectName(QStringLiteral("optScroll"));
+    m_optNotepad = namedRadioButton(display, "optNotepad", QStringLiteral("Notepad"));
+    m_optHtm = namedRadioButton(display, "optHTM", QStringLiteral("Web Table"));
+    m_optScroll = namedRadioButton(display, "optScroll", QStringLiteral("Scroll"));
     (live.display == publish::LiveDisplay::WebTable ? m_optHtm
      : live.display == publish::LiveDisplay::Scroll ? m_optScroll
                                                     : m_optNotepad)
         ->setChecked(true);
-    m_excludeAdjustments = new QCheckBox(QStringLiteral("Ranks - Exclude Adjustments"), display);
-    m_excludeAdjustments->setObjectName(QStringLiteral("chkExcludeAdjustments"));
+    m_excludeAdjustments = namedCheckBox(display, "chkExcludeAdjustments", QStringLiteral("Ranks - Exclude Adjustments"));
     auto* ranks = namedButton(display, "cmdRanks", QStringLiteral("Ranks"));
-    for (QWidget* w : {static_cast<QWidget*>(m_optNotepad), static_cast<QWidget*>(m_optHtm),
-                       static_cast<QWidget*>(m_optScroll), static_cast<QWidget*>(m_excludeAdjustments),
-                       static_cast<QWidget*>(ranks)})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_optNotepad, m_optHtm, m_optScroll, m_excludeAdjustments, ranks})
         displayLayout->addWidget(w);
     layout->addWidget(display, 0, 0);
 
@@ -685,15 +679,11 @@ QWidget* TerminalsScreen::buildDisplayPage(QWidget* parent)
     cycle->setObjectName(QStringLiteral("fraCycle"));
     cycle->setToolTip(QStringLiteral("What is done again after each batch of results from the tables"));
     auto* cycleLayout = new QVBoxLayout(cycle);
-    m_cycleRanks = new QCheckBox(QStringLiteral("Ranks"), cycle);
-    m_cycleRanks->setObjectName(QStringLiteral("chkCycleRanks"));
-    m_cycleWeb = new QCheckBox(QStringLiteral("Web Update"), cycle);
-    m_cycleWeb->setObjectName(QStringLiteral("chkCycleWebUpdate"));
-    m_scrolling = new QCheckBox(QStringLiteral("Scrolling"), cycle);
-    m_scrolling->setObjectName(QStringLiteral("chkScrolling"));
-    cycleLayout->addWidget(m_cycleRanks);
-    cycleLayout->addWidget(m_cycleWeb);
-    cycleLayout->addWidget(m_scrolling);
+    m_cycleRanks = namedCheckBox(cycle, "chkCycleRanks", QStringLiteral("Ranks"));
+    m_cycleWeb = namedCheckBox(cycle, "chkCycleWebUpdate", QStringLiteral("Web Update"));
+    m_scrolling = namedCheckBox(cycle, "chkScrolling", QStringLiteral("Scrolling"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cycleRanks, m_cycleWeb, m_scrolling})
+        cycleLayout->addWidget(w);
     cycleLayout->addStretch();
     layout->addWidget(cycle, 0, 1);
 

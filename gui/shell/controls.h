@@ -7,15 +7,19 @@
 #include <functional>
 
 class QAbstractItemView;
+class QCheckBox;
 class QComboBox;
 class QEvent;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace dormica::gui {
 
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 QComboBox* namedComboBox(QWidget* parent, const char* name);
+QCheckBox* namedCheckBox(QWidget* parent, const char* name, const QString& caption);
+QRadioButton* namedRadioButton(QWidget* parent, const char* name, const QString& caption);
 // A button whose work is not built yet: shown, disabled, and its tooltip says
 // what it waits for ("Waits for the masterpoint screens").
 void waitsFor(QPushButton* button, const QString& what);
