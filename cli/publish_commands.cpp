@@ -8,6 +8,7 @@
 #include "players/name_resolver.h"
 #include "players/player_database.h"
 #include "publish/mail.h"
+#include "publish/mail_files.h"
 #include "publish/results_service.h"
 #include "publish/xml_export.h"
 #include "reports/club_print.h"
@@ -57,11 +58,36 @@ void failWith(GlobalOptions& options, const Error& error)
     fail(options, shell::toUtf8(error.message));
 }
 
+// A message through the route the settings choose: the desktop mail client, or
+// the SMTP server, which needs at least one recipient.
+template <typename Context>
+void sendOutgoing(Context& ctx, GlobalOptions& options, const publish::OutgoingMail& message)
+{
+    const auto settings = publish::readMailSettings(*ctx.settings);
+    if (settings.mailClient) {
+        if (auto r = publish::openMailClient(message); !r)
+            failWith(options, r.error());
+        return;
+    }
+    if (message.recipients.empty()) {
+        fail(options, "No recipient: give one with --to");
+        return;
+    }
+    auto sent = platform::sendMail(publish::mailServer(settings), publish::mailMessage(message, settings.from),
+                                   publish::transferOptions(*ctx.settings));
+    if (!sent) {
+        fail(options, "Error sending Email: " + shell::toUtf8(sent.error().message));
+        return;
+    }
+    std::cout << "Email sent successfully to " << message.recipients.size() << " recipient(s)\n";
+}
+
 // The results-service file written to `out` (default: the BridgeWebs folder).
-std::optional<std::filesystem::path> writeResultsFile(Published& p, GlobalOptions& options, const std::string& out)
+std::optional<std::filesystem::path> writeResultsFile(Published& p, GlobalOptions& options, const std::string& out,
+                                                      const publish::ResultsFileOptions& columns)
 {
     auto& ctx = *p.opened.ctx;
-    publish::ResultsFileOptions o;
+    publish::ResultsFileOptions o = columns;
     o.supportEmail = ctx.settings->get("KX", "BridgeWebs", "SupportEmail", "");
     auto bytes = publish::buildResultsFile(*p.opened.store, *p.ev, o, *ctx.ui);
     if (!bytes) {
@@ -90,52 +116,66 @@ void registerPublishCommands(CLI::App& app, GlobalOptions& options)
     static std::string out;
     static int session = 0;
     static bool version11 = false;
+    static bool prizeAwards = false;
+    static bool categoryLabel = false;
 
     auto* xml = publishCmd->add_subcommand("xml", "Write the XML results file and mark the event submitted");
     xml->add_option("N", number, "Event number")->required();
     xml->add_option("--out", out, "The file to write (default: the XML folder)");
     xml->add_option("--session", session, "Multi-session event: 0 all, n one session, beyond: results only");
     xml->add_flag("--v11", version11, "Format version 1.1 instead of 1.2");
+    xml->add_flag("--prizes", prizeAwards, "Include Prize Awards (PRIZE and QUALIFY elements)");
+    xml->add_flag("--categories", categoryLabel, "Include Prize Category");
     xml->callback([&options] {
         Published p;
         if (!open(p, options, number))
             return;
         auto& ctx = *p.opened.ctx;
-        publish::XmlOptions o;
+        auto o = publish::xmlOptions(ctx.state, *ctx.settings);
         o.version12 = !version11;
         o.session = session;
-        o.organisation = ctx.state.nbo;
-        o.dtdHost = ctx.settings->get("KX", "XMLFolder", "DTDHost", o.dtdHost);
+        o.prizeAwards = prizeAwards;
+        o.categoryLabel = categoryLabel;
         const std::filesystem::path file =
-            out.empty() ? std::filesystem::path(ctx.settings->get("KX", "XMLFolder", "InitDirX",
-                                                                  ctx.state.xmlFolder.string())) /
-                              publish::xmlFileName(p.ev->event(), number, o, "")
+            out.empty() ? publish::xmlFolder(ctx.state, *ctx.settings) /
+                              publish::xmlFileName(p.ev->event(), number, o,
+                                                   publish::eventCodeDescription(o, p.ev->event(), false))
                         : std::filesystem::path(out);
-        if (auto r = publish::exportXmlResults(*p.opened.store, *p.ev, o, file, *ctx.ui); !r) {
-            failWith(options, r.error());
+        auto written = publish::exportXmlResults(*p.opened.store, *p.ev, o, file, *ctx.ui);
+        if (!written) {
+            failWith(options, written.error());
             return;
         }
-        std::cout << file.string() << "\n";
+        std::cout << written->xmlFile.string() << "\n" << written->reportFile.string() << "\n";
+        if (written->unmatched > 0)
+            std::cerr << written->unmatched << " UNMATCHED players\n";
     });
 
+    static publish::ResultsFileOptions columns;
+    auto columnFlags = [](CLI::App* command) {
+        command->add_flag("--handicaps", columns.handicaps, "Include Handicaps");
+        command->add_flag("--no-masterpoints", columns.masterpointsDisabled, "Disable Masterpoint Display");
+    };
     auto* results = publishCmd->add_subcommand("results-file", "Write the results-service file");
     results->add_option("N", number, "Event number")->required();
     results->add_option("--out", out, "The file to write (default: the BridgeWebs folder)");
+    columnFlags(results);
     results->callback([&options] {
         Published p;
         if (!open(p, options, number))
             return;
-        if (auto file = writeResultsFile(p, options, out))
+        if (auto file = writeResultsFile(p, options, out, columns))
             std::cout << file->string() << "\n";
     });
 
     auto* upload = publishCmd->add_subcommand("upload", "Write the results-service file and upload it (HTTPS)");
     upload->add_option("N", number, "Event number")->required();
+    columnFlags(upload);
     upload->callback([&options] {
         Published p;
         if (!open(p, options, number))
             return;
-        auto file = writeResultsFile(p, options, "");
+        auto file = writeResultsFile(p, options, "", columns);
         if (!file)
             return;
         auto& ctx = *p.opened.ctx;
@@ -179,20 +219,57 @@ void registerPublishCommands(CLI::App& app, GlobalOptions& options)
             failWith(options, w.error());
             return;
         }
-        const publish::OutgoingMail message{*to, publish::resultsSubject(e), {file}, ""};
-        const auto settings = publish::readMailSettings(*ctx.settings);
-        if (settings.mailClient) {
-            if (auto r = publish::openMailClient(message); !r)
-                failWith(options, r.error());
+        sendOutgoing(ctx, options, {*to, publish::resultsSubject(e), {file}, ""});
+    });
+
+    static std::string to;
+    auto* eventData = mail->add_subcommand("event-data", "E-mail a copy of the event as an events file of its own");
+    eventData->add_option("N", number, "Event number")->required();
+    eventData->add_option("--to", to, "The recipient (the mail client may leave it empty)");
+    eventData->callback([&options] {
+        Published p;
+        if (!open(p, options, number))
+            return;
+        auto& ctx = *p.opened.ctx;
+        auto message = publish::eventDataMail(*p.opened.store, number, ctx.state.reportsFolder);
+        if (!message) {
+            failWith(options, message.error());
             return;
         }
-        auto sent = platform::sendMail(publish::mailServer(settings), publish::mailMessage(message, settings.from),
-                                       publish::transferOptions(*ctx.settings));
-        if (!sent) {
-            fail(options, "Error sending Email: " + shell::toUtf8(sent.error().message));
+        if (!to.empty())
+            message->recipients = {shell::fromUtf8(to)};
+        sendOutgoing(ctx, options, *message);
+    });
+
+    auto* mempad = mail->add_subcommand("mempad", "E-mail the event's XML results file to the masterpoint address");
+    mempad->add_option("N", number, "Event number")->required();
+    mempad->callback([&options] {
+        Published p;
+        if (!open(p, options, number))
+            return;
+        auto& ctx = *p.opened.ctx;
+        const auto o = publish::xmlOptions(ctx.state, *ctx.settings);
+        auto message = publish::mempadMail(p.ev->event(), number, o, publish::xmlFolder(ctx.state, *ctx.settings),
+                                           *ctx.settings);
+        if (!message) {
+            failWith(options, message.error());
             return;
         }
-        std::cout << "Email sent successfully to " << to->size() << " recipient(s)\n";
+        sendOutgoing(ctx, options, *message);
+    });
+
+    auto* fault = mail->add_subcommand("fault-report", "E-mail the data files to the club's contact address");
+    fault->add_option("--to", to, "The club's contact address")->required();
+    fault->callback([&options] {
+        auto ctx = startContext(options);
+        if (!ctx)
+            return;
+        auto message = publish::faultReportMail(ctx->state, *ctx->settings, shell::fromUtf8(to), {});
+        if (!message) {
+            failWith(options, message.error());
+            return;
+        }
+        sendOutgoing(*ctx, options, *message);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "reports/ranks_report.h"
 #include "scoring/board_scorer.h"
 #include "scoring/bridge_score.h"
+#include "scoring/prizes.h"
 #include "scoring/score_tables.h"
 #include "shell/pair_map.h"
 #include "shell/text_format.h"
@@ -160,6 +161,18 @@ Result<SessionResults> eventResults(const shell::EventStore& store, const report
         if (awards)
             won = masterpoints::getMasterpoints(event, facts, totals, 1, totals.pairs,
                                                 field.group == 3 ? 0 : field.group, ui);
+        std::vector<char> prizeCodes;
+        if (request.prizes) {
+            // The prize rules index categories by pair from an unused entry 0, as the ranking does.
+            std::vector<std::string> categories(1);
+            categories.insert(categories.end(), totals.category.begin(), totals.category.end());
+            scoring::PrizeRanking pr{ranks.rankTied, ranks.compRanked, ranks.equalCompRank, std::move(categories),
+                                     ranks.rankScore};
+            auto prizes = scoring::setPrizes(event, pr);
+            if (prizes.error)
+                ui.warn(prizes.error->message);
+            prizeCodes = std::move(prizes.codes);
+        }
         for (std::size_t pos = 1; pos < ranks.compRanked.size(); ++pos) {
             const int o = ranks.compRanked[pos];
             if (o < 1 || o > totals.pairs || (field.inField && !field.inField(o)) || totals.missing[at(o)])
@@ -186,10 +199,16 @@ Result<SessionResults> eventResults(const shell::EventStore& store, const report
                 r.green = won.green[at(o)];
                 r.local = won.local[at(o)];
                 r.gold = won.gold[at(o)];
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (at(o) < won.stratLocal[k].size())
+                        r.stratLocal[k] = won.stratLocal[k][at(o)];
             }
+            if (at(o) < prizeCodes.size())
+                r.prize = prizeCodes[at(o)];
             for (int i = 0; i < 2; ++i) {
                 r.names[at(i)] = reports::playerName(sec, r.pair, i + 1);
                 r.numbers[at(i)] = reports::memberNumber(sec, r.pair, i + 1);
+                r.players[at(i)] = reports::playerFacts(sec, r.pair, i + 1);
             }
             out.pairs.push_back(std::move(r));
         }

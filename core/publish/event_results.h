@@ -31,7 +31,10 @@ struct PairResult {
     float green = 0;       // awards: green points, local points, gold (hundredths)
     int local = 0;
     float gold = 0;
+    std::array<int, 4> stratLocal{};  // the stratified awards A..D (whole points)
+    char prize = ' ';      // prize code: ' ', 'P', '1'..'3' or a category letter
     std::array<std::string, 2> names, numbers;
+    std::array<reports::PlayerFacts, 2> players;  // as the player database knows them
 };
 
 struct PlayedLine {
@@ -57,6 +60,7 @@ struct ResultsRequest {
     int session = 0;         // 0: every session; n: that session of a multi-session event
     bool masterpoints = false;
     bool excludeAdjust = false;
+    bool prizes = false;     // work out each pair's prize code
 };
 
 // The ranked results of the open event. `store` must hold it as current.

@@ -61,9 +61,16 @@ std::pair<std::string, std::string> scoreCells(const PlayedLine& l)
     return {percentOf(l.ns, l.top), percentOf(l.ew, l.top)};
 }
 
-void writePairs(std::string& out, const std::vector<PairResult>& pairs, int group, shell::ScoringMethod method,
-                bool masterpoints, bool bluePoints, bool stratified, int maxBoards, const SessionResults& r)
+struct PairColumns {
+    shell::ScoringMethod method = shell::ScoringMethod::Pairs;
+    bool handicaps = false, masterpoints = false, bluePoints = false, stratified = false;
+    int maxBoards = 0;
+};
+
+void writePairs(std::string& out, const std::vector<PairResult>& pairs, int group, const PairColumns& c,
+                const SessionResults& r)
 {
+    const auto method = c.method;
     for (const auto& p : pairs) {
         if (p.group != group)
             continue;
@@ -77,17 +84,22 @@ void writePairs(std::string& out, const std::vector<PairResult>& pairs, int grou
             line += ";" + fixedDecimal(p.total - p.adjust, 2) + ";" +
                     fixedDecimal(p.top > 0 ? p.total / p.top * 100 : 0, 2);
         } else {
-            const double factor = p.boards > 0 ? static_cast<double>(maxBoards) / p.boards : 1.0;
+            const double factor = p.boards > 0 ? static_cast<double>(c.maxBoards) / p.boards : 1.0;
             line += ";" + fixedDecimal(p.boards > 0 ? p.total / factor : p.total, 2) + ";" + fixedDecimal(factor, 4) +
                     ";" + fixedDecimal(p.total, 2);
         }
-        if (masterpoints)
-            line += ";" + std::to_string(bluePoints ? std::lround(p.gold) : p.local) + ";" + fixedDecimal(p.green, 2);
-        if (stratified) {
+        if (c.handicaps)
+            line += ";" + shortDecimal((static_cast<double>(p.players[0].handicap) + p.players[1].handicap) / 2);
+        if (c.masterpoints)
+            line += ";" + std::to_string(c.bluePoints ? std::lround(p.gold) : p.local) + ";" + fixedDecimal(p.green, 2);
+        if (c.stratified) {
             const auto& rec = *r.sections[at(p.sectionIndex)].rec;
             const std::string strat =
                 p.pair >= 1 && p.pair <= shell::kMaxPairs ? rec.stratLevel[p.pair].trimmed() : std::string();
             line += ";" + resultsFileText(strat);
+            if (c.masterpoints)
+                for (int award : p.stratLocal)
+                    line += ";" + std::to_string(award);
         }
         out += line + "\r\n";
     }
@@ -163,26 +175,36 @@ Result<std::string> buildResultsFile(const shell::EventStore& store, const repor
         columns += ";AggPC";
     else
         columns += ";Factor;Factored";
+    if (o.handicaps)
+        columns += ";hcap";
+    // Australia's scales B4 and B5 award red points where others award green.
+    const std::string scale = e.mpScale.trimmed();
+    const bool red = e.country.trimmed() == "Australia" && (scale == "B4" || scale == "B5");
     if (masterpoints)
-        columns += std::string(";MPTS;") + "Green";
+        columns += std::string(";MPTS;") + (red ? "Red" : "Green");
     if (stratified)
-        columns += ";Strat";
-    int maxBoards = 0;
+        columns += masterpoints ? ";Strat;Mptsa;Mptsb;Mptsc;Mptsd" : ";Strat";
+    PairColumns pc;
+    pc.method = method;
+    pc.handicaps = o.handicaps;
+    pc.masterpoints = masterpoints;
+    pc.bluePoints = bluePoints;
+    pc.stratified = stratified;
     for (const auto& p : results->pairs)
-        maxBoards = std::max(maxBoards, p.boards);
+        pc.maxBoards = std::max(pc.maxBoards, p.boards);
     bool directions = false;
     for (const auto& p : results->pairs)
         directions = directions || p.group != 3;
     put("#Scores");
     put(columns);
     if (directions) {
-        writePairs(out, results->pairs, 1, method, masterpoints, bluePoints, stratified, maxBoards, *results);
+        writePairs(out, results->pairs, 1, pc, *results);
         put("#Scores");
         put(columns);
         put("#Comment;EW");
-        writePairs(out, results->pairs, 2, method, masterpoints, bluePoints, stratified, maxBoards, *results);
+        writePairs(out, results->pairs, 2, pc, *results);
     } else {
-        writePairs(out, results->pairs, 3, method, masterpoints, bluePoints, stratified, maxBoards, *results);
+        writePairs(out, results->pairs, 3, pc, *results);
     }
 
     const bool butler = shell::isButler(method);

@@ -25,6 +25,7 @@ inline constexpr const char* kDefaultServiceUrl = "https://www.bridgewebs.com";
 
 struct ResultsFileOptions {
     bool masterpointsDisabled = false;  // "Disable Masterpoint Display"
+    bool handicaps = false;             // "Include Handicaps": the pair's average handicap
     std::string supportEmail;           // written after "#Email;"
 };
 

@@ -1,5 +1,7 @@
 #include "publish/xml_export.h"
 
+#include "interchange/deal_reader.h"
+#include "interchange/deals_folder.h"
 #include "platform/files.h"
 #include "scoring/bridge_score.h"
 #include "scoring/ranking.h"
@@ -120,6 +122,12 @@ void addPair(XmlNode& participants, const PairResult& p, const XmlOptions& o, co
             label.value("NAME", "Category");
             label.value("VALUE", xmlText(p.category));
         }
+        if (o.prizeAwards) {
+            if (p.prize >= '0' && p.prize <= '9')
+                pair.value("QUALIFY", std::string(1, p.prize) + "Q");
+            else if (p.prize != ' ' && p.prize != '\0')
+                pair.value("PRIZE", xmlText(std::string(1, p.prize)));
+        }
     }
     pair.value("DIRECTION", p.group == 1 ? "NS" : p.group == 2 ? "EW" : "");
     if (p.adjust != 0)
@@ -152,13 +160,199 @@ void addPair(XmlNode& participants, const PairResult& p, const XmlOptions& o, co
         auto& player = pair.child("PLAYER");
         player.attributes.emplace_back("RATEABLE", rateable ? "Y" : "N");
         player.value("PLAYER_NAME", name);
+        if (p.players[at(i)].pid != 0)
+            player.value("CLUB_ID_NUMBER", std::to_string(p.players[at(i)].pid));
         const std::string& number = p.numbers[at(i)];
         if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
             player.value("NATIONAL_ID_NUMBER", number);
     }
 }
 
+// The deal of each session's first section whose hand-record file is in the
+// deals folder, as one HANDSET.
+void addHandSets(XmlNode& root, const reports::ReportEvent& ev, const XmlOptions& o,
+                 const std::vector<int>& sessions)
+{
+    if (o.dealsFolder.empty())
+        return;
+    static constexpr const char* kDirections[4] = {"North", "East", "South", "West"};
+    static constexpr const char* kSuits[4] = {"SPADES", "HEARTS", "DIAMONDS", "CLUBS"};
+    for (int s : sessions) {
+        for (const auto& sec : ev.sections(s)) {
+            const std::string name = sec.rec->handRecordFile.trimmed();
+            if (name.empty() || !interchange::existingDealFile(o.dealsFolder, name))
+                continue;
+            const auto read = interchange::setDeal(o.dealsFolder, name);
+            const int first = std::max<int>(sec.rec->lowBoard, 1);
+            const int last = std::min<int>(sec.rec->highBoard, interchange::kMaxBoards);
+            auto& set = root.child("HANDSET");
+            set.attributes.emplace_back("HANDSET_ID", "Red");
+            set.value("HEADLINE", "BLANK");
+            set.value("STATUS", "SHOW");
+            set.value("DUPLICATES", "1");
+            set.value("START_BOARD_NUMBER", std::to_string(first));
+            set.value("END_BOARD_NUMBER", std::to_string(last));
+            set.value("NEXT_BOARD", "0");
+            set.value("PRINTOUTS", "1");
+            set.value("CRYPTO_KEY", "0");
+            set.value("CHECKSUM", "6");
+            auto& legend = set.child("LEGEND");
+            legend.value("LINE", xmlText(ev.event().eventName.trimmed()));
+            legend.value("LINE", xmlText(ev.event().eventDate.trimmed()));
+            legend.value("LINE", "Hand Set ALPHA");
+            for (int b = first; b <= last; ++b) {
+                if (!read.hands.isPresent(b))
+                    continue;
+                auto& board = set.child("BOARD");
+                board.value("BOARD_NUMBER", std::to_string(b));
+                for (int h = 0; h < 4; ++h) {
+                    auto& hand = board.child("HAND");
+                    hand.value("DIRECTION", kDirections[h]);
+                    for (int suit = 0; suit < 4; ++suit)
+                        hand.value(kSuits[suit], read.hands.holding(b, h, suit));
+                }
+                board.value("DUPLICATES", "0");
+            }
+            break;  // one hand set per session
+        }
+    }
+}
+
+std::string leftIn(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string rightIn(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
 } // namespace
+
+XmlOptions xmlOptions(const shell::ShellState& state, const platform::SettingsStore& settings)
+{
+    XmlOptions o;
+    o.organisation = state.nbo;
+    o.dtdHost = settings.get("KX", "XMLFolder", "DTDHost", o.dtdHost);
+    o.dealsFolder = interchange::dealsFolder(state.dataFolder);
+    o.eventCodes = state.eventCodes;
+    return o;
+}
+
+std::filesystem::path xmlFolder(const shell::ShellState& state, const platform::SettingsStore& settings)
+{
+    return settings.get("KX", "XMLFolder", "InitDirX", state.xmlFolder.string());
+}
+
+std::string eventCodeDescription(const XmlOptions& o, const shell::EventRecord& e, bool resultsOnly)
+{
+    const std::string country = e.country.trimmed();
+    const std::string code = resultsOnly ? std::string("02") : e.eventCode.trimmed();
+    auto find = [&](const std::vector<shell::EventCode>& table) {
+        for (const auto& c : table)
+            if (c.code == code)
+                return c.description;
+        return std::string();
+    };
+    if (country == "England")
+        return find(o.eventCodes.zra);
+    if (country == "Australia")
+        return find(o.eventCodes.abf);
+    if (country == "Cyprus")
+        return find(o.eventCodes.cbf);
+    if (country == "Scotland")
+        for (const auto& entry : o.eventCodes.sbu)
+            if (!entry.id.empty() && entry.id == code)
+                return entry.name;
+    return {};
+}
+
+std::filesystem::path submissionReportFile(const shell::EventRecord& e, int eventNumber,
+                                           const std::filesystem::path& folder)
+{
+    return folder / (datedStem(e, eventNumber) + ".txt");
+}
+
+SubmissionReport submissionReport(const reports::ReportEvent& ev, const XmlOptions& o,
+                                  const std::filesystem::path& xmlFile, const SessionResults& results,
+                                  bool masterpoints, int sessionCount)
+{
+    const auto& e = ev.event();
+    const std::string country = e.country.trimmed();
+    const auto sessions = ev.multiSession() ? static_cast<int>(ev.sessions().size()) : 1;
+    const bool resultsOnly = ev.multiSession() && o.session > sessions;
+    const bool oneSession = ev.multiSession() && o.session >= 1 && o.session <= sessions;
+    const std::string sessionText = oneSession ? std::to_string(o.session) : "All";
+    const std::string description = eventCodeDescription(o, e, resultsOnly);
+    std::string code = e.eventCode.trimmed();
+    if (code.size() == 1)
+        code = "0" + code;
+
+    std::vector<std::string> head;
+    head.push_back("VRS FILE created in ");
+    head.push_back(xmlFile.string());
+    head.push_back("Use 'Go To " + o.organisation + " Club WebSite ' command to do the Upload");
+    head.push_back("");
+    head.push_back("CLUB NAME          " + e.clubName.trimmed());
+    head.push_back("CLUB NUMBER        " + e.clubNumber.trimmed());
+    head.push_back("EVENT NAME         " +
+                   (country == "Scotland" ? description : leftIn(e.eventName.trimmed(), 40) + " Session " + sessionText));
+    head.push_back("EVENT DATE         " + e.eventDate.trimmed());
+    if (country == "Australia" || country == "Cyprus")
+        head.push_back("EVENT IDENTIFIER   " + code);
+    else if (country == "Scotland")
+        head.push_back("EVENT IDENTIFIER   " + code + " " + description);
+    else if (country == "England")
+        head.push_back("VRS RATE           " + description);
+    head.push_back("MASTERPOINT SCALE  " + e.mpScale.trimmed());
+    head.push_back(std::string("STRATIFIED         ") + (e.stratified != 0 ? "Yes" : "No"));
+    head.push_back("SESSION COUNT      " + std::to_string(sessionCount));
+    head.push_back("");
+
+    SubmissionReport out;
+    const bool bluePoints = e.bluePointed != 0;
+    std::vector<std::string> players;
+    for (const auto& p : results.pairs) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::string name = shell::trimSpaces(p.names[i]);
+            if (name.empty())
+                continue;
+            for (char& c : name)
+                if (static_cast<unsigned char>(c) < 0x20)
+                    c = ' ';
+            const std::string& number = p.numbers[i];
+            std::string line = " " + leftIn(name, 27);
+            if (number.empty()) {
+                line += "UNMATCHED";
+                ++out.unmatched;
+            } else {
+                line += rightIn(number, 9);
+            }
+            line += "      " + rightIn(p.players[i].databaseName + " ", 20);
+            if (masterpoints) {
+                line += leftIn(fixedDecimal(p.green, 2), 5) + " GP ";
+                line += bluePoints ? "     " + leftIn(fixedDecimal(p.gold / 100.0, 2), 5) + " BP "
+                                   : leftIn(std::to_string(p.local), 5) + " LP ";
+            }
+            players.push_back(std::move(line));
+        }
+    }
+    // The first two lines, the warning when players are unmatched, then the rest.
+    std::vector<std::string> lines(head.begin(), head.begin() + 2);
+    if (out.unmatched > 0) {
+        lines.push_back("");
+        lines.push_back("Please resolve " + o.organisation + " numbers for the " + std::to_string(out.unmatched) +
+                        " UNMATCHED players before Upload");
+    }
+    lines.insert(lines.end(), head.begin() + 2, head.end());
+    lines.insert(lines.end(), players.begin(), players.end());
+    for (const auto& line : lines)
+        out.text += line + "\r\n";
+    return out;
+}
 
 std::string safeFileNamePart(std::string_view text)
 {
@@ -201,12 +395,14 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
     ResultsRequest request;
     request.session = oneSession ? o.session : 0;
     request.masterpoints = masterpoints;
+    request.prizes = o.version12 && o.prizeAwards;
     auto overall = eventResults(store, ev, request, ui);
     if (!overall)
         return overall.error();
 
     XmlResultsFile file;
     const std::string sessionText = oneSession ? std::to_string(o.session) : "All";
+    file.masterpoints = masterpoints;
     file.preamble.doctype = "QUARIO SYSTEM \"" + o.dtdHost + "/quario/quario_v1_" + (o.version12 ? "2" : "1") + ".dtd\"";
     file.preamble.comment = "KX Event " + std::to_string(ev.eventNumber());
     XmlNode& root = file.root;
@@ -238,7 +434,8 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
             tr.lowSession = tr.highSession = o.session;
         boardsPlayed = scoring::getTotals(ev.view(), ev.map(), tr).maxBoardsPlayed;
     }
-    event.value("SESSION_COUNT", std::to_string(sessionCount(sessionTotal, boardsPlayed, oneSession)));
+    file.sessionCount = sessionCount(sessionTotal, boardsPlayed, oneSession);
+    event.value("SESSION_COUNT", std::to_string(file.sessionCount));
     event.value("SECTION_COUNT", std::to_string(ev.sections(sessions.front()).size()));
     event.value("PAIRS", std::to_string(overall->pairs.size()));
     event.value("BOARDS_PLAYED", std::to_string(boardsPlayed));
@@ -262,6 +459,7 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
     bool carryExists = false;
     for (const auto& p : overall->pairs)
         carryExists = carryExists || p.carry != 0;
+    file.reported = *overall;
 
     if (resultsOnly) {
         auto& session = event.child("SESSION");
@@ -270,6 +468,7 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
         for (const auto& p : overall->pairs)
             addPair(participants, p, o, overall->sections[at(p.sectionIndex)], matchpoints, carryExists, true,
                     bluePoints);
+        addHandSets(root, ev, o, sessions);
         return file;
     }
     bool firstBlock = true;
@@ -324,11 +523,12 @@ Result<XmlResultsFile> buildXmlResults(const shell::EventStore& store, const rep
         }
         firstBlock = false;
     }
+    addHandSets(root, ev, o, oneSession ? std::vector<int>{o.session} : sessions);
     return file;
 }
 
-Result<void> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev, const XmlOptions& o,
-                              const std::filesystem::path& path, shell::UserInteraction& ui)
+Result<XmlExport> exportXmlResults(shell::EventStore& store, const reports::ReportEvent& ev, const XmlOptions& o,
+                                   const std::filesystem::path& path, shell::UserInteraction& ui)
 {
     const auto& e = ev.event();
     if (e.clubName.trimmed().empty() || e.clubNumber.trimmed().empty())
@@ -347,11 +547,19 @@ Result<void> exportXmlResults(shell::EventStore& store, const reports::ReportEve
         return file.error();
     if (path.has_parent_path())
         platform::makeFolder(path.parent_path());
+    XmlExport out;
+    out.xmlFile = path;
+    out.reportFile = submissionReportFile(e, ev.eventNumber(), path.parent_path());
+    const auto report = submissionReport(ev, o, path, file->reported, file->masterpoints, file->sessionCount);
+    out.unmatched = report.unmatched;
     if (auto written = platform::writeFileAtomic(path, writeXml(file->root, file->preamble)); !written)
         return written.error();
-    // Marked only once the file is in place.
-    const int slot = ev.eventNumber();
-    return markEvent(store, slot, &shell::EventRecord::xmlWritten);
+    if (auto written = platform::writeFileAtomic(out.reportFile, report.text); !written)
+        return written.error();
+    // Marked only once both files are in place.
+    if (auto marked = markEvent(store, ev.eventNumber(), &shell::EventRecord::xmlWritten); !marked)
+        return marked.error();
+    return out;
 }
 
 } // namespace dormica::publish

@@ -16,11 +16,12 @@ namespace {
 // without NULs, through DecodeNumber), and the national membership numbers of
 // the players the player database knows, in capitals ("" for anyone else).
 void resolveSection(const shell::EventRecord& section, players::NameResolver& resolver, SectionNames& names,
-                    SectionNames& numbers)
+                    SectionNames& numbers, SectionPlayers& facts)
 {
     const int pairs = std::clamp<int>(section.numPairs, 0, shell::kMaxPairs);
     names.assign(static_cast<std::size_t>(pairs) + 1, {});
     numbers.assign(static_cast<std::size_t>(pairs) + 1, {});
+    facts.assign(static_cast<std::size_t>(pairs) + 1, {});
     for (int p = 1; p <= pairs; ++p)
         for (int k = 1; k <= 2; ++k) {
             std::string raw = section.pairNames.at(p, k).raw();
@@ -30,8 +31,14 @@ void resolveSection(const shell::EventRecord& section, players::NameResolver& re
             names[at][seat] = resolver.decodeNumber(raw);
             if (shell::trimSpaces(raw).empty())
                 continue;
-            if (const auto player = resolver.getNameDetails(raw); player.pid != 0)
+            if (const auto player = resolver.getNameDetails(raw); player.pid != 0) {
                 numbers[at][seat] = players::upper1252(shell::trimSpaces(player.nboNo));
+                auto& f = facts[at][seat];
+                f.pid = player.pid;
+                f.handicap = player.handicap;
+                f.databaseName = shell::trimSpaces(shell::trimSpaces(player.firstName) + " " +
+                                                   shell::trimSpaces(player.surname));
+            }
         }
 }
 
@@ -71,7 +78,7 @@ Result<ReportEvent> ReportEvent::open(const shell::EventStore& store, players::N
     ev.m_view = *view;
     if (resolver)
         for (const auto& c : ev.m_view.components())
-            resolveSection(*c.record, *resolver, ev.m_names[c.slot], ev.m_numbers[c.slot]);
+            resolveSection(*c.record, *resolver, ev.m_names[c.slot], ev.m_numbers[c.slot], ev.m_players[c.slot]);
     ev.m_map = shell::buildPairMap(store);
     ev.m_title = shell::reportTitleOf(*ev.m_event);
     return ev;
@@ -94,6 +101,8 @@ ReportEvent ReportEvent::component(const ReportSection& section) const
         ev.m_names.emplace(section.slot, it->second);
     if (const auto it = m_numbers.find(section.slot); it != m_numbers.end())
         ev.m_numbers.emplace(section.slot, it->second);
+    if (const auto it = m_players.find(section.slot); it != m_players.end())
+        ev.m_players.emplace(section.slot, it->second);
     return ev;
 }
 
@@ -126,6 +135,8 @@ std::vector<ReportSection> ReportEvent::sections(int session) const
             s.names = &it->second;
         if (const auto it = m_numbers.find(c.slot); it != m_numbers.end())
             s.numbers = &it->second;
+        if (const auto it = m_players.find(c.slot); it != m_players.end())
+            s.players = &it->second;
         offset += std::clamp<int>(c.record->numPairs, 0, shell::kMaxPairs);
         out.push_back(std::move(s));
     }
@@ -160,6 +171,13 @@ std::string memberNumber(const ReportSection& section, int pair, int player)
     if (!section.numbers || pair < 1 || pair >= static_cast<int>(section.numbers->size()) || player < 1 || player > 2)
         return {};
     return (*section.numbers)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];
+}
+
+PlayerFacts playerFacts(const ReportSection& section, int pair, int player)
+{
+    if (!section.players || pair < 1 || pair >= static_cast<int>(section.players->size()) || player < 1 || player > 2)
+        return {};
+    return (*section.players)[static_cast<std::size_t>(pair)][static_cast<std::size_t>(player - 1)];
 }
 
 std::string pairNames(const ReportSection& section, int pair)

@@ -31,6 +31,15 @@ namespace dormica::reports {
 // The display names of a section's pairs: [pair][player - 1], pair 1..NumPairs.
 using SectionNames = std::vector<std::array<std::string, 2>>;
 
+// What the player database holds of a pair's player (pid 0: not found there).
+struct PlayerFacts {
+    long pid = 0;
+    float handicap = 0;
+    std::string databaseName;  // first name and surname as the database has them
+};
+// [pair][player - 1], pair 1..NumPairs.
+using SectionPlayers = std::vector<std::array<PlayerFacts, 2>>;
+
 struct ReportSection {
     const shell::EventRecord* rec = nullptr;
     int slot = 0;
@@ -40,6 +49,7 @@ struct ReportSection {
     std::string name; // trimmed section name
     const SectionNames* names = nullptr;  // resolved names; null: print the entries as typed
     const SectionNames* numbers = nullptr;  // members' national numbers; null: none known
+    const SectionPlayers* players = nullptr;  // the players found in the database; null: none known
 };
 
 class ReportEvent {
@@ -83,6 +93,7 @@ private:
     int m_slot = 0;
     std::map<int, SectionNames> m_names;  // by component slot
     std::map<int, SectionNames> m_numbers;  // by component slot
+    std::map<int, SectionPlayers> m_players;  // by component slot
 };
 
 // A player's name as the reports print it: resolved when the report event was
@@ -91,6 +102,8 @@ std::string playerName(const ReportSection& section, int pair, int player);
 // A player's national membership number from the player database, in
 // capitals; "" when the player is not found there or has no number.
 std::string memberNumber(const ReportSection& section, int pair, int player);
+// The player's record facts from the player database; pid 0 when not found there.
+PlayerFacts playerFacts(const ReportSection& section, int pair, int player);
 // "first & second".
 std::string pairNames(const ReportSection& section, int pair);
 // The first word and the one-letter words straight after it (initials).

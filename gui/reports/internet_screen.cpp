@@ -6,13 +6,18 @@
 #include "gui/shell/navigator.h"
 
 #include "platform/files.h"
+#include "publish/mail_files.h"
+#include "version.h"
 #include "platform/http_client.h"
 #include "players/name_resolver.h"
 #include "reports/club_print.h"
 #include "reports/report_event.h"
 #include "reports/report_files.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QSysInfo>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -55,10 +60,8 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     xmlLayout->addWidget(box("chkQuarioV12", QStringLiteral("Quario V1.2"), true), 0, 0);
     xmlLayout->addWidget(box("chkSectionName", QStringLiteral("Include Section Name"), true), 1, 0);
     xmlLayout->addWidget(box("chkPrizeCategory", QStringLiteral("Include Prize Category"), false), 2, 0);
-    auto* prizes = box("chkPrizeAwards", QStringLiteral("Include Prize Awards"), false);
-    prizes->setEnabled(false);
-    prizes->setToolTip(QStringLiteral("Waits for the prize elements of the XML file"));
-    xmlLayout->addWidget(prizes, 3, 0);
+    xmlLayout->addWidget(box("chkPrizeAwards", QStringLiteral("Include Prize Awards"), false), 3, 0);
+    xmlLayout->addWidget(box("chkOpenVRS", QStringLiteral("Open VRS File (Test purposes)"), false), 4, 0);
     m_session = namedComboBox(xml, "cboSession");
     if (rec.isMultiSession()) {
         m_session->addItem(QStringLiteral("All (Not used for Pianola)"));
@@ -71,19 +74,22 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     xmlLayout->addWidget(m_session, 0, 1);
     auto* createXmlButton = namedButton(xml, "cmdCreateXML", xmlButtonCaption(state.nbo));
     xmlLayout->addWidget(createXmlButton, 1, 1);
+    auto* xmlFolderButton = namedButton(xml, "cmdChangeXMLFolder", QStringLiteral("Change XML Folder"));
+    xmlLayout->addWidget(xmlFolderButton, 2, 1);
     layout->addWidget(xml);
 
     auto* web = new QGroupBox(QStringLiteral(" BridgeWebs"), this);
     auto* webLayout = new QGridLayout(web);
     webLayout->addWidget(box("chkDisableMasterpoints", QStringLiteral("Disable Masterpoint Display"), false), 0, 0);
-    auto* handicaps = box("chkHandicaps", QStringLiteral("Include Handicaps"), false);
-    handicaps->setEnabled(false);
-    handicaps->setToolTip(QStringLiteral("Waits for the handicap column of the results file"));
-    webLayout->addWidget(handicaps, 1, 0);
+    webLayout->addWidget(box("chkHandicaps", QStringLiteral("Include Handicaps"), false), 1, 0);
     auto* createBw = namedButton(web, "cmdCreateBW", QStringLiteral("Create BridgeWebs File"));
     auto* site = namedButton(web, "cmdBWSite", QStringLiteral("Go to BridgeWebs Club WebSite"));
+    auto* uploadPlayers = namedButton(web, "cmdUploadCSV", QStringLiteral("Upload Player Database"));
+    auto* downloadPlayers = namedButton(web, "cmdDownloadCSV", QStringLiteral("Download Player Database"));
     webLayout->addWidget(createBw, 0, 1);
     webLayout->addWidget(site, 1, 1);
+    webLayout->addWidget(uploadPlayers, 0, 2);
+    webLayout->addWidget(downloadPlayers, 1, 2);
     layout->addWidget(web);
 
     auto* mail = new QGroupBox(QStringLiteral(" Email"), this);
@@ -91,9 +97,11 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     auto* emailResultsButton = namedButton(mail, "cmdEmailResults", QStringLiteral("Email Results to Players"));
     auto* eventData = namedButton(mail, "cmdEmailEventData",
                                   QStringLiteral("Email ") + fromCore(state.nbo) + QStringLiteral(" Event Data File"));
-    waitsFor(eventData, QStringLiteral("the event-data copy"));
+    auto* mempad = namedButton(mail, "cmdEmailMEMPAD", QStringLiteral("Email MEMPAD File"));
+    mempad->setVisible(state.nbo == "SBU");
     mailLayout->addWidget(emailResultsButton);
     mailLayout->addWidget(eventData);
+    mailLayout->addWidget(mempad);
     layout->addWidget(mail);
 
     m_status = new QLabel(this);
@@ -122,6 +130,21 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     connect(createBw, &QPushButton::clicked, this, &InternetScreen::createResultsFile);
     connect(site, &QPushButton::clicked, this, &InternetScreen::openClubSite);
     connect(emailResultsButton, &QPushButton::clicked, this, &InternetScreen::emailResults);
+    connect(eventData, &QPushButton::clicked, this, &InternetScreen::emailEventData);
+    connect(mempad, &QPushButton::clicked, this, &InternetScreen::emailMempad);
+    connect(uploadPlayers, &QPushButton::clicked, this, &InternetScreen::uploadPlayers);
+    connect(downloadPlayers, &QPushButton::clicked, this, &InternetScreen::downloadPlayers);
+    connect(xmlFolderButton, &QPushButton::clicked, this, [this] {
+        const QString folder = m_folderChooser ? m_folderChooser() : QString();
+        if (folder.isEmpty())
+            return;
+        m_nav.settings().write("KX", "XMLFolder", "InitDirX", toCore(folder));
+        status(QStringLiteral("XML Folder: ") + folder);
+    });
+    m_folderChooser = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Folder for storing XML Files"),
+                                                 fromCore(publish::xmlFolder(m_nav.state(), m_nav.settings()).string()));
+    };
     connect(back, &QPushButton::clicked, this, [this] { m_nav.showReports(); });
     resize(720, 480);
 }
@@ -155,20 +178,23 @@ void InternetScreen::createXml()
     auto ev = reports::ReportEvent::open(store, &m_nav.nameResolver());
     if (!ev)
         return report(ev.error());
-    publish::XmlOptions o;
+    auto o = publish::xmlOptions(m_nav.state(), m_nav.settings());
     o.version12 = m_boxes["chkQuarioV12"]->isChecked();
     o.sectionLabel = m_boxes["chkSectionName"]->isChecked();
     o.categoryLabel = m_boxes["chkPrizeCategory"]->isChecked();
+    o.prizeAwards = m_boxes["chkPrizeAwards"]->isChecked();
     o.session = m_session->isVisible() ? m_session->currentIndex() : 0;
-    o.organisation = m_nav.state().nbo;
-    o.dtdHost = m_nav.settings().get("KX", "XMLFolder", "DTDHost", o.dtdHost);
-    const std::filesystem::path folder =
-        m_nav.settings().get("KX", "XMLFolder", "InitDirX", m_nav.state().xmlFolder.string());
-    const auto file = folder / publish::xmlFileName(ev->event(), ev->eventNumber(), o, "");
-    if (auto r = publish::exportXmlResults(store, *ev, o, file, m_nav.ui()); !r)
-        return report(r.error());
+    const auto file = publish::xmlFolder(m_nav.state(), m_nav.settings()) /
+                      publish::xmlFileName(ev->event(), ev->eventNumber(), o,
+                                           publish::eventCodeDescription(o, ev->event(), false));
+    auto written = publish::exportXmlResults(store, *ev, o, file, m_nav.ui());
+    if (!written)
+        return report(written.error());
     m_lastFile = file;
     status(QStringLiteral("VRS FILE created in ") + fromCore(file.string()));
+    m_nav.showTextFile(fromCore(written->reportFile.filename().string()), written->reportFile);
+    if (m_boxes["chkOpenVRS"]->isChecked())
+        m_nav.showTextFile(fromCore(file.filename().string()), file);
 }
 
 void InternetScreen::createResultsFile()
@@ -179,6 +205,7 @@ void InternetScreen::createResultsFile()
         return report(ev.error());
     publish::ResultsFileOptions o;
     o.masterpointsDisabled = m_boxes["chkDisableMasterpoints"]->isChecked();
+    o.handicaps = m_boxes["chkHandicaps"]->isChecked();
     o.supportEmail = m_nav.settings().get("KX", "BridgeWebs", "SupportEmail", "");
     auto bytes = publish::buildResultsFile(store, *ev, o, m_nav.ui());
     if (!bytes)
@@ -239,6 +266,91 @@ void InternetScreen::emailResults()
     }
     status(QStringLiteral("Results e-mail: ") + QString::number(static_cast<int>(to->size())) +
            QStringLiteral(" recipient(s)"));
+}
+
+void InternetScreen::send(const publish::OutgoingMail& message)
+{
+    if (auto sent = m_mailer(message); !sent) {
+        m_nav.ui().error("Error sending Email\n" + sent.error().message);
+        status(QStringLiteral("Error sending Email"));
+    }
+}
+
+void InternetScreen::emailEventData()
+{
+    auto& store = m_nav.store();
+    if (!m_nav.ui().confirm(std::string("Confirm you wish to Email the current ") + "Pairs" + " Event? "))
+        return;
+    auto message = publish::eventDataMail(store, store.current(), m_nav.state().reportsFolder);
+    if (!message)
+        return report(message.error());
+    m_lastFile = message->attachments.front();
+    send(*message);
+}
+
+void InternetScreen::emailMempad()
+{
+    const auto o = publish::xmlOptions(m_nav.state(), m_nav.settings());
+    auto message = publish::mempadMail(m_nav.store().currentRecord(), m_nav.store().current(), o,
+                                       publish::xmlFolder(m_nav.state(), m_nav.settings()), m_nav.settings());
+    if (!message)
+        return report(message.error());
+    send(*message);
+}
+
+publish::ServiceAccess InternetScreen::serviceAccess() const
+{
+    const auto& e = m_nav.store().currentRecord();
+    publish::ServiceAccess access;
+    access.baseUrl = m_nav.settings().get("KX", "BridgeWebs", "ServiceURL", publish::kDefaultServiceUrl);
+    access.club = e.bridgeWebsClub.trimmed();
+    access.password = e.bridgeWebsCode.trimmed();
+    access.transfer = publish::transferOptions(m_nav.settings());
+    return access;
+}
+
+publish::PlayerListTransfer InternetScreen::transferWho() const
+{
+    publish::PlayerListTransfer who;
+    who.userName = toCore(QSysInfo::machineHostName());
+    who.version = std::string(kVersionText) + "KX";
+    return who;
+}
+
+void InternetScreen::uploadPlayers()
+{
+    const auto access = serviceAccess();
+    if (access.club.empty() || access.password.empty())
+        return report(makeError("Pls set Bridgewebs Club & Password in the Event Details"));
+    if (!m_nav.ui().confirm("Upload Player Database to " + access.club + " Bridgewebs site (in CSV file)?"))
+        return;
+    auto csv = publish::playerListCsv(m_nav.nameResolver().database(), m_nav.state().nbo);
+    if (!csv)
+        return report(csv.error());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto answer = publish::uploadPlayerList(*m_http, access, transferWho(), *csv);
+    QApplication::restoreOverrideCursor();
+    if (!answer)
+        return report(answer.error());
+    report(makeError(*answer));
+}
+
+void InternetScreen::downloadPlayers()
+{
+    const auto access = serviceAccess();
+    if (access.club.empty() || access.password.empty())
+        return report(makeError("Pls set Bridgewebs Club & Password in the Event Details"));
+    if (!m_nav.ui().confirm("Download Player Database from " + access.club + " Bridgwebs site (in CSV file)?"))
+        return;
+    auto& db = m_nav.nameResolver().database();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto count = publish::downloadPlayerList(*m_http, access, transferWho(), m_nav.state().playerDatabase,
+                                             m_nav.state().backupsFolder, m_nav.state().nbo);
+    QApplication::restoreOverrideCursor();
+    if (!count)
+        return report(count.error());
+    db.invalidateIndex();
+    report(makeError(std::to_string(*count) + " players downloaded"));
 }
 
 } // namespace dormica::gui

@@ -43,6 +43,8 @@ public:
     void setHttpClient(std::unique_ptr<platform::HttpClient> http);
     void setUrlOpener(std::function<bool(const QString& url)> opener) { m_openUrl = std::move(opener); }
     void setMailer(std::function<Result<void>(const publish::OutgoingMail&)> mailer) { m_mailer = std::move(mailer); }
+    // The folder chooser of "Change XML Folder"; an empty text when cancelled.
+    void setFolderChooser(std::function<QString()> chooser) { m_folderChooser = std::move(chooser); }
 
     // The file the last button wrote (empty when it wrote none).
     const std::filesystem::path& lastFile() const { return m_lastFile; }
@@ -53,6 +55,13 @@ private:
     void createResultsFile();
     void openClubSite();
     void emailResults();
+    void emailEventData();
+    void emailMempad();
+    void uploadPlayers();
+    void downloadPlayers();
+    void send(const publish::OutgoingMail& message);
+    publish::ServiceAccess serviceAccess() const;
+    publish::PlayerListTransfer transferWho() const;
     void status(const QString& text);
     // Shows a failure; an empty message (a question answered No) shows nothing.
     void report(const Error& error);
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<platform::HttpClient> m_http;
     std::function<bool(const QString&)> m_openUrl;
     std::function<Result<void>(const publish::OutgoingMail&)> m_mailer;
+    std::function<QString()> m_folderChooser;
     std::filesystem::path m_lastFile;
 };
 

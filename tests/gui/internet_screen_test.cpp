@@ -75,8 +75,14 @@ private slots:
         QCOMPARE(f.find<QPushButton>("cmdCreateXML")->text(), QStringLiteral("Create ZRA VRS File"));
         QVERIFY(f.find<QCheckBox>("chkQuarioV12")->isChecked());
         f.snapshot("internet_functions");
+        std::vector<std::filesystem::path> shown;
+        f.nav->showTextFile = [&](const QString&, const std::filesystem::path& file) { shown.push_back(file); };
+        f.find<QCheckBox>("chkPrizeAwards")->setChecked(true);
         f.ui.answers = {shell::Answer::Yes};  // one line is not played: go on
         QVERIFY(f.click("cmdCreateXML"));
+        // The submission report is shown beside the file.
+        QCOMPARE(shown.size(), std::size_t{1});
+        QCOMPARE(shown[0].filename().string(), std::string("KXDec08-2026-2.txt"));
         QVERIFY(platform::fileExists(f.screen()->lastFile()));
         QCOMPARE(f.screen()->lastFile().filename().string(), std::string("KXDec08-2026-2.xml"));
         QVERIFY(f.stored(2).xmlWritten != 0);
@@ -111,7 +117,13 @@ private slots:
         QVERIFY(f.click("cmdEmailResults"));
         QCOMPARE(f.mails, 0);
         QCOMPARE(f.ui.informed.back(), std::string("No valid Recipient Email Address found?"));
-        QVERIFY(!f.find<QPushButton>("cmdEmailEventData")->isEnabled());
+        // The event data: a copy of the event as an events file of its own.
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdEmailEventData"));
+        QCOMPARE(f.mails, 1);
+        QCOMPARE(f.screen()->lastFile().filename().string(), std::string("KXEvents2.dat"));
+        // MEMPAD is the Scottish organisation's alone.
+        QVERIFY(!f.find<QPushButton>("cmdEmailMEMPAD")->isVisibleTo(f.screen()));
     }
 };
 

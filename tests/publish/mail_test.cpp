@@ -6,7 +6,9 @@
 #include "platform/ini_settings_store.h"
 #include "platform/smtp_mail.h"
 #include "players/player_database.h"
+#include "platform/files.h"
 #include "publish/mail.h"
+#include "publish/mail_files.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 
@@ -111,4 +113,61 @@ TEST(MailSettings, ThePasswordIsKeptInAFileOnlyItsOwnerReads)
     EXPECT_EQ(back.password, "secret");
     EXPECT_FALSE(back.allowPlainAuth);
     EXPECT_FALSE(back.mailClient);  // the send-mail window unless the user chose the mail client
+}
+
+TEST(MailFiles, EventDataFaultReportAndMempadCarryTheirFilesAndNoPassword)
+{
+    auto rec = test::mitchellFixture(2);
+    rec.clubName.set("Riverside");
+    rec.bridgeWebsCode.set("s3cret-code");
+    test::OpenedEvent opened(rec);
+    auto& [dir, store, ev] = opened;
+
+    // The event data: record 1 of a file of its own, without the results site's password.
+    auto data = eventDataMail(store, 2, dir.path());
+    ASSERT_TRUE(data) << data.error().message;
+    EXPECT_TRUE(data->recipients.empty());
+    EXPECT_EQ(data->subject, "Riverside Single Pairs Event");
+    ASSERT_EQ(data->attachments, std::vector<std::filesystem::path>{dir / "KXEvents2.dat"});
+    shell::EventStore copy(dir / "KXEvents2.dat");
+    auto first = copy.readRecord(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->recordNo, 1);
+    EXPECT_EQ(first->eventName.trimmed(), rec.eventName.trimmed());
+    EXPECT_EQ(first->bridgeWebsCode.trimmed(), "");
+
+    // The fault report: only files that exist, and the events file without passwords.
+    shell::ShellState state;
+    state.eventsFile = dir / "KXEvents.dat";
+    state.reportsFolder = dir.path();
+    state.playerDatabase = dir / "KXMembers.dat";  // none yet
+    state.terminalLog = dir / "BMLog2026-12-14.txt";
+    ASSERT_TRUE(platform::writeFileAtomic(state.terminalLog, "log"));
+    platform::MemorySettingsStore settings;
+    for (const char* bad : {"", "nobody", "a@b.c, x@y.z"}) {
+        auto refused = faultReportMail(state, settings, bad, {});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, kNoContactAddress);
+    }
+    auto fault = faultReportMail(state, settings, "scorer@club.example", dir / "none.bws");
+    ASSERT_TRUE(fault) << fault.error().message;
+    EXPECT_EQ(fault->recipients, std::vector<std::string>{"scorer@club.example"});
+    ASSERT_EQ(fault->attachments.size(), 2u);
+    EXPECT_EQ(fault->attachments[1], state.terminalLog);
+    const auto events = platform::readFile(fault->attachments[0]).value();
+    EXPECT_EQ(events.find("s3cret-code"), std::string::npos);
+    EXPECT_NE(platform::readFile(state.eventsFile).value().find("s3cret-code"), std::string::npos);
+
+    // MEMPAD: the XML file must be there; the masterpoint address from the settings.
+    XmlOptions o;
+    auto missing = mempadMail(rec, 2, o, dir / "P2P", settings);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, kNoMempadFile);
+    std::filesystem::create_directories(dir / "P2P");
+    ASSERT_TRUE(platform::writeFileAtomic(dir / "P2P" / xmlFileName(rec, 2, o, ""), "<QUARIO/>"));
+    settings.write("RWT", "Email", "MasterpointAddress", "mp@org.example");
+    auto mempad = mempadMail(rec, 2, o, dir / "P2P", settings);
+    ASSERT_TRUE(mempad) << mempad.error().message;
+    EXPECT_EQ(mempad->recipients, std::vector<std::string>{"mp@org.example"});
+    EXPECT_EQ(mempad->attachments.size(), 1u);
 }

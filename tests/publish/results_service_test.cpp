@@ -124,3 +124,26 @@ TEST(PlayerList, EveryLineKeepsItsSeventeenFields)
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "Player Database Empty!");
 }
+
+TEST(ResultsFile, HandicapsAndTheStratifiedAwardsHaveTheirColumns)
+{
+    auto rec = test::publishFixture(2);
+    rec.stratified = 1;
+    rec.country.set("Australia");
+    rec.mpScale.set("B4");
+    test::OpenedEvent opened(rec);
+    auto& [dir, store, ev] = opened;
+    test::ScriptedInteraction ui;
+    ResultsFileOptions o;
+    o.handicaps = true;
+    auto file = buildResultsFile(store, *ev, o, ui);
+    ASSERT_TRUE(file) << file.error().message;
+    const auto lines = split(*file, "\r\n");
+    const std::string columns =
+        "Position;Pair;Name1;Name2;Cat;Adjust;Score;Tops;Percent;hcap;MPTS;Red;Strat;Mptsa;Mptsb;Mptsc;Mptsd";
+    const auto column = std::find(lines.begin(), lines.end(), columns);
+    ASSERT_NE(column, lines.end()) << *file;
+    const auto f = split(*(column + 1), ";");
+    ASSERT_EQ(f.size(), 17u) << *(column + 1);
+    EXPECT_EQ(f[9], "0");  // no player known to the database: no handicap
+}
