@@ -6,8 +6,12 @@
 
 #include "core_init.h"
 #include "platform/files.h"
+#include "platform/http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/instance_lock.h"
+#include "publish/event_list_download.h"
+#include "publish/mail.h"
+#include "shell/event_codes.h"
 #include "shell/shell_state.h"
 #include "version.h"
 
@@ -15,7 +19,9 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace dormica;
 
@@ -69,6 +75,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     shell::ShellState state;
     std::unique_ptr<gui::Navigator> navigator;
+    std::jthread downloader;
     gui::Splash splash;
     QObject::connect(&splash, &gui::Splash::finished, &app, [&] {
         if (!shell::commonInitialise(state, start, settings, ui)) {
@@ -85,6 +92,22 @@ int main(int argc, char** argv)
                          },
                          Qt::QueuedConnection);
         navigator->start();
+        // The Scottish event list, fetched without holding up the screens; the
+        // list in hand stays when the download fails.
+        if (const auto url = publish::sbuEventListUrl(settings); !url.empty()) {
+            const auto folder = state.sharedDataFolder;
+            auto transfer = publish::transferOptions(settings);
+            transfer.connectSeconds = std::min<long>(transfer.connectSeconds, 10);
+            transfer.stallSeconds = std::min<long>(transfer.stallSeconds, 20);
+            downloader = std::jthread([url, folder, transfer, &app, &state] {
+                auto http = platform::makeHttpClient();
+                if (!publish::downloadSbuEventList(*http, url, folder, transfer))
+                    return;
+                QMetaObject::invokeMethod(&app, [&state] {
+                    shell::readSbuEvents(state.eventCodes, state.sharedDataFolder / publish::kSbuEventsFile);
+                }, Qt::QueuedConnection);
+            });
+        }
     });
     splash.launch();
     const int rc = app.exec();

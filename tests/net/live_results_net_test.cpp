@@ -7,7 +7,9 @@
 
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "publish/event_list_download.h"
 #include "publish/live_results.h"
+#include "shell/event_codes.h"
 #include "reports/report_files.h"
 #include "support/temp_folder.h"
 
@@ -76,4 +78,34 @@ TEST(WebUpdate, UploadsTheScrollPageOfTheTextRanking)
     EXPECT_EQ(joined.find("wrong-secret"), std::string::npos);
     EXPECT_EQ(read(textFile), text);
     EXPECT_FALSE(std::filesystem::exists(dir / "WebUpdate.htm"));
+}
+
+TEST(EventListDownload, OnlyAWholeMempadListReplacesTheOneInHand)
+{
+    REQUIRE_LOOPBACK();
+    const auto& lb = Loopback::get();
+    test::TempFolder dir;
+    std::ofstream(dir / "EventsSBU.csv", std::ios::binary) << "MEMPAD\r\n7,Old Pairs,Club\r\n";
+    lb.serveFile("EventsSBU.csv", "MEMPAD\r\n12,Spring Pairs,Riverside\r\n13,Summer Pairs,Riverside\r\n");
+    lb.serveFile("login.html", "<html>Please log in</html>");
+    lb.serveFile("partial-list.csv", "MEMPAD\r\n12,Spring Pairs,Riverside\r\n");  // cut short by the server
+    auto http = platform::makeHttpClient();
+    platform::TransferOptions o;
+    o.extraCaFile = lb.caFile();
+    o.connectSeconds = o.stallSeconds = 5;
+
+    for (const char* path : {"/files/login.html", "/files/partial-list.csv", "/drop", "/files/none.csv"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(publish::downloadSbuEventList(*http, lb.url("https", path), dir.path(), o));
+        EXPECT_EQ(read(dir / "EventsSBU.csv"), "MEMPAD\r\n7,Old Pairs,Club\r\n");
+    }
+    EXPECT_FALSE(publish::downloadSbuEventList(*http, "file:///etc/passwd", dir.path(), o));
+
+    auto ok = publish::downloadSbuEventList(*http, lb.url("https", "/files/EventsSBU.csv"), dir.path(), o);
+    ASSERT_TRUE(ok) << ok.error().message;
+    shell::EventCodeTables tables = shell::initialiseEventCodes();
+    shell::readSbuEvents(tables, dir / "EventsSBU.csv");
+    ASSERT_GE(tables.sbu.size(), 2u);
+    EXPECT_EQ(tables.sbu[0].id, "12");
+    EXPECT_EQ(tables.sbu[1].name, "Summer Pairs");
 }
