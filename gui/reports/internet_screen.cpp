@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "publish/mail_files.h"
+#include "publish/web_sites.h"
 #include "version.h"
 #include "platform/http_client.h"
 #include "players/name_resolver.h"
@@ -104,6 +105,17 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     mailLayout->addWidget(mempad);
     layout->addWidget(mail);
 
+    auto* sites = new QGroupBox(QStringLiteral(" Web Sites"), this);
+    auto* sitesLayout = new QHBoxLayout(sites);
+    auto* clubSite = namedButton(sites, "cmdClubSite", QStringLiteral("Go to Private Club WebSite"));
+    auto* nboSite = namedButton(sites, "cmdNBOSite",
+                                QStringLiteral("Go to ") + fromCore(state.nbo) + QStringLiteral(" Website"));
+    auto* check = namedButton(sites, "cmdCheckConnection", QStringLiteral("Check Internet Connection"));
+    sitesLayout->addWidget(clubSite);
+    sitesLayout->addWidget(nboSite);
+    sitesLayout->addWidget(check);
+    layout->addWidget(sites);
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
@@ -131,6 +143,20 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     connect(site, &QPushButton::clicked, this, &InternetScreen::openClubSite);
     connect(emailResultsButton, &QPushButton::clicked, this, &InternetScreen::emailResults);
     connect(eventData, &QPushButton::clicked, this, &InternetScreen::emailEventData);
+    connect(clubSite, &QPushButton::clicked, this, &InternetScreen::openPrivateClubSite);
+    connect(nboSite, &QPushButton::clicked, this, [this] {
+        auto address = publish::organisationWebSite(m_nav.settings());
+        if (!address)
+            return report(address.error());
+        if (!m_openUrl(fromCore(*address)))
+            report(makeError("Sorry - You need to connect to the Internet."));
+    });
+    connect(check, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool connected = publish::internetConnected(*m_http, m_nav.settings());
+        QApplication::restoreOverrideCursor();
+        report(makeError(connected ? "Internet Connected" : "Internet Not Connected"));
+    });
     connect(mempad, &QPushButton::clicked, this, &InternetScreen::emailMempad);
     connect(uploadPlayers, &QPushButton::clicked, this, &InternetScreen::uploadPlayers);
     connect(downloadPlayers, &QPushButton::clicked, this, &InternetScreen::downloadPlayers);
@@ -252,20 +278,47 @@ void InternetScreen::emailResults()
     if (!to)
         return report(to.error());
     const auto& e = ev->event();
-    const auto file = reports::defaultResultsFile(m_nav.state().reportsFolder, ev->eventNumber(), e.eventDate.raw());
-    reports::ReportNotes notes;
-    const std::string page =
-        reports::reportDefault(*ev, {}, reports::htmlStyle(m_nav.state(), m_nav.settings()), reports::stampNow(), notes);
-    if (auto w = platform::writeFileAtomic(file, page); !w)
-        return report(w.error());
-    m_lastFile = file;
-    if (auto sent = m_mailer({*to, publish::resultsSubject(e), {file}, ""}); !sent) {
+    auto file = writeDefaultResults(*ev);
+    if (!file)
+        return report(file.error());
+    if (auto sent = m_mailer({*to, publish::resultsSubject(e), {*file}, ""}); !sent) {
         m_nav.ui().error("Error sending Email\n" + sent.error().message);
         status(QStringLiteral("Error sending Email"));
         return;
     }
     status(QStringLiteral("Results e-mail: ") + QString::number(static_cast<int>(to->size())) +
            QStringLiteral(" recipient(s)"));
+}
+
+Result<std::filesystem::path> InternetScreen::writeDefaultResults(const reports::ReportEvent& ev)
+{
+    const auto file =
+        reports::defaultResultsFile(m_nav.state().reportsFolder, ev.eventNumber(), ev.event().eventDate.raw());
+    reports::ReportNotes notes;
+    const std::string page =
+        reports::reportDefault(ev, {}, reports::htmlStyle(m_nav.state(), m_nav.settings()), reports::stampNow(), notes);
+    if (auto w = platform::writeFileAtomic(file, page); !w)
+        return w.error();
+    m_lastFile = file;
+    return file;
+}
+
+void InternetScreen::openPrivateClubSite()
+{
+    // The default results page is written first, for the club's site to take.
+    auto& store = m_nav.store();
+    auto ev = reports::ReportEvent::open(store, &m_nav.nameResolver());
+    if (!ev)
+        return report(ev.error());
+    if (auto file = writeDefaultResults(*ev); !file)
+        return report(file.error());
+    auto address = publish::clubWebSite(m_nav.settings());
+    if (!address)
+        return report(address.error());
+    if (!m_nav.ui().confirm("Go to the Club Website at " + *address + "?"))
+        return;
+    if (!m_openUrl(fromCore(*address)))
+        report(makeError("Sorry - You are currently not connected to the Internet."));
 }
 
 void InternetScreen::send(const publish::OutgoingMail& message)

@@ -56,6 +56,9 @@ private:
     void openClubSite();
     void emailResults();
     void emailEventData();
+    void openPrivateClubSite();
+    // The default results page of the event, written to the reports folder.
+    Result<std::filesystem::path> writeDefaultResults(const reports::ReportEvent& ev);
     void emailMempad();
     void uploadPlayers();
     void downloadPlayers();

@@ -122,6 +122,14 @@ private slots:
         QVERIFY(f.click("cmdEmailEventData"));
         QCOMPARE(f.mails, 1);
         QCOMPARE(f.screen()->lastFile().filename().string(), std::string("KXEvents2.dat"));
+        // The club's site: only an http(s) address, and only after the question.
+        f.settings.write("RWT", "Event Details", "WebSite", "file:///usr/bin/xterm");
+        QVERIFY(f.click("cmdClubSite"));
+        QCOMPARE(f.ui.informed.back(), std::string("Not a web address: file:///usr/bin/xterm"));
+        f.settings.write("RWT", "Event Details", "WebSite", "https://club.example/results");
+        f.ui.answers = {shell::Answer::Yes};
+        QVERIFY(f.click("cmdClubSite"));
+        QCOMPARE(f.opened.back(), QStringLiteral("https://club.example/results"));
         // MEMPAD is the Scottish organisation's alone.
         QVERIFY(!f.find<QPushButton>("cmdEmailMEMPAD")->isVisibleTo(f.screen()));
     }
