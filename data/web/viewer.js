@@ -359,7 +359,7 @@ var BE = { points: [0, 0, 0], pairs: [], travellers: [] };
     if (b < boardCount()) nav.appendChild(link('#board-' + (b + 1), 'Board ' + (b + 1) + ' \u2192', 'next'));
     var lines = boardLines(b);
     return [el('h2', { text: 'Board ' + b }), nav,
-      el('div', { className: 'board' }, dealBlock(b),
+      el('div', { className: 'boardview' }, dealBlock(b),
         lines.length ? travellerTable(b) : el('p', { text: 'This board was not played.' }))];
   }
 

@@ -64,6 +64,15 @@ TEST(BrowserSite, RankingCardsTravellersAndDealsAsTheProgramHasThem)
         rec.pairNames.at(2, 2).set(kImageName);
         rec.pairNames.at(5, 1).set(kBackslashName);
         rec.handRecordFile.set("hands.pbn");
+        // Board 1 with its contracts: 4S by North made, one over and one down, the king of hearts led.
+        const int contract4S = 20, leadHK = 38;
+        for (int l = 1; l <= rec.boardPlays[1]; ++l) {
+            auto& line = rec.line(1, l);
+            line.contract = contract4S;
+            line.result = static_cast<std::uint8_t>(line.score == 420 ? 14 : line.score == 450 ? 15 : 1);
+            line.declarer.set("N");
+            line.lead = leadHK;
+        }
         shell::EventStore store(dir / "data" / "KXEvents.dat");
         ASSERT_TRUE(store.writeRecord(2, rec));
         std::ofstream(dir / "data" / "Deals" / "hands.pbn", std::ios::binary) << test::writePbn(test::dealtHands(6));

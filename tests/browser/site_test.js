@@ -164,6 +164,7 @@ async function main() {
     // 6. Phone width.
     await page.setViewportSize({ width: 390, height: 844 });
     await page.goto(pathToFileURL(path.resolve(o.page)).href + '#ranking');
+    await page.reload();
     await page.waitForSelector('table.ranking');
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     check(overflow <= 0, 'the phone page is wider than the screen by ' + overflow + 'px');
