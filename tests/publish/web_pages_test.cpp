@@ -2,6 +2,8 @@
 // and travellers, the deals file, and how the site folder is replaced.
 
 #include "publish_fixture.h"
+#include "../reports/merged_fixture.h"
+#include "../reports/multi_session_fixture.h"
 #include "../interchange/deal_fixtures.h"
 
 #include "interchange/double_dummy.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 
 using namespace dormica;
@@ -144,6 +148,74 @@ TEST(WebPages, DataFileHoldsThePairsAndTravellersOfAMitchell)
           "<script type='text/javascript' src='H20261208.txt'></script>", "<body onload='processPage();'>",
           "<div id='pageContent'></div>"})
         EXPECT_TRUE(hasLine(page, line)) << line;
+}
+
+// What a combination's data file says of its pairs: each row's direction, and
+// every traveller's pair numbers; boards counted block by block.
+struct SiteFacts {
+    std::map<int, std::string> direction;  // row -> "NS", "EW" or ""
+    std::vector<std::pair<int, int>> lines;  // NS and EW row of each traveller line
+    int boards = 0;
+};
+
+SiteFacts siteFacts(const std::string& data)
+{
+    SiteFacts f;
+    for (const auto& l : linesOf(data)) {
+        int row = 0, ns = 0, ew = 0;
+        char dir[3] = {};
+        if (std::sscanf(l.c_str(), "BE.pairs[%d][9] = %*[^;]; BE.pairs[%*d][10] = '%2[NSEW]", &row, dir) >= 1)
+            f.direction[row] = dir;
+        else if (std::sscanf(l.c_str(), "          [%d, %d,", &ns, &ew) == 2)
+            f.lines.emplace_back(ns, ew);
+        else if (l.rfind("     [    // board ", 0) == 0)
+            ++f.boards;
+    }
+    return f;
+}
+
+TEST(WebPages, CombinationsNumberEveryPairOnceAndTheTravellersByTheSameNumbers)
+{
+    test::ScriptedInteraction ui;
+    for (const bool twoWinners : {false, true}) {
+        SCOPED_TRACE(twoWinners ? "merged, two winners" : "merged, one field");
+        test::MergedMitchells m(false, twoWinners);
+        auto ev = reports::ReportEvent::open(m.store);
+        ASSERT_TRUE(ev);
+        auto site = publish::buildWebSite(m.store, *ev, nullptr, ui);
+        ASSERT_TRUE(site) << site.error().message;
+        const auto f = siteFacts((*site)[0].bytes);
+        ASSERT_EQ(f.direction.size(), 12u);
+        EXPECT_EQ(f.direction.begin()->first, 1);
+        EXPECT_EQ(f.direction.rbegin()->first, 12);
+        EXPECT_EQ(f.lines.size(), 2u * 18u);  // each section: 3 tables, 3 rounds of 2 boards
+        for (const auto& [ns, ew] : f.lines) {
+            ASSERT_TRUE(f.direction.count(ns) && f.direction.count(ew)) << ns << " v " << ew;
+            if (twoWinners) {
+                // North/South pairs 1..6 (section by section), East/West 7..12.
+                EXPECT_EQ(f.direction.at(ns), "NS") << ns;
+                EXPECT_EQ(f.direction.at(ew), "EW") << ew;
+                EXPECT_LE(ns, 6);
+                EXPECT_GT(ew, 6);
+            }
+        }
+        EXPECT_NE((*site)[0].bytes.find(twoWinners ? "BE.winners = 2;" : "BE.winners = 1;"), std::string::npos);
+        EXPECT_NE((*site)[0].bytes.find("BE.tables = 6;"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("two sessions");
+        test::MultiSessionReport m;
+        ASSERT_TRUE(m.ready);
+        auto ev = reports::ReportEvent::open(m.store);
+        ASSERT_TRUE(ev);
+        auto site = publish::buildWebSite(m.store, *ev, nullptr, ui);
+        ASSERT_TRUE(site) << site.error().message;
+        const auto f = siteFacts((*site)[0].bytes);
+        EXPECT_EQ(f.direction.size(), 6u);
+        EXPECT_EQ(f.boards, 2 * 12);  // session 1's twelve boards, then session 2's
+        for (const auto& [ns, ew] : f.lines)
+            EXPECT_TRUE(f.direction.count(ns) && f.direction.count(ew)) << ns << " v " << ew;
+    }
 }
 
 TEST(WebPages, RefusesAnEventWithoutNameOrDate)
