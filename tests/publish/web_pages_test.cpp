@@ -174,17 +174,24 @@ SiteFacts siteFacts(const std::string& data)
     return f;
 }
 
-TEST(WebPages, CombinationsNumberEveryPairOnceAndTheTravellersByTheSameNumbers)
+// The data file of the store's current event.
+std::string dataFileOf(const shell::EventStore& store)
 {
     test::ScriptedInteraction ui;
+    auto ev = reports::ReportEvent::open(store);
+    if (!ev)
+        return "no event: " + ev.error().message;
+    auto site = publish::buildWebSite(store, *ev, nullptr, ui);
+    return site ? (*site)[0].bytes : "no site: " + site.error().message;
+}
+
+TEST(WebPages, CombinationsNumberEveryPairOnceAndTheTravellersByTheSameNumbers)
+{
     for (const bool twoWinners : {false, true}) {
         SCOPED_TRACE(twoWinners ? "merged, two winners" : "merged, one field");
         test::MergedMitchells m(false, twoWinners);
-        auto ev = reports::ReportEvent::open(m.store);
-        ASSERT_TRUE(ev);
-        auto site = publish::buildWebSite(m.store, *ev, nullptr, ui);
-        ASSERT_TRUE(site) << site.error().message;
-        const auto f = siteFacts((*site)[0].bytes);
+        const std::string data = dataFileOf(m.store);
+        const auto f = siteFacts(data);
         ASSERT_EQ(f.direction.size(), 12u);
         EXPECT_EQ(f.direction.begin()->first, 1);
         EXPECT_EQ(f.direction.rbegin()->first, 12);
@@ -199,18 +206,14 @@ TEST(WebPages, CombinationsNumberEveryPairOnceAndTheTravellersByTheSameNumbers)
                 EXPECT_GT(ew, 6);
             }
         }
-        EXPECT_NE((*site)[0].bytes.find(twoWinners ? "BE.winners = 2;" : "BE.winners = 1;"), std::string::npos);
-        EXPECT_NE((*site)[0].bytes.find("BE.tables = 6;"), std::string::npos);
+        EXPECT_NE(data.find(twoWinners ? "BE.winners = 2;" : "BE.winners = 1;"), std::string::npos) << data;
+        EXPECT_NE(data.find("BE.tables = 6;"), std::string::npos);
     }
     {
         SCOPED_TRACE("two sessions");
         test::MultiSessionReport m;
         ASSERT_TRUE(m.ready);
-        auto ev = reports::ReportEvent::open(m.store);
-        ASSERT_TRUE(ev);
-        auto site = publish::buildWebSite(m.store, *ev, nullptr, ui);
-        ASSERT_TRUE(site) << site.error().message;
-        const auto f = siteFacts((*site)[0].bytes);
+        const auto f = siteFacts(dataFileOf(m.store));
         EXPECT_EQ(f.direction.size(), 6u);
         EXPECT_EQ(f.boards, 2 * 12);  // session 1's twelve boards, then session 2's
         for (const auto& [ns, ew] : f.lines)
