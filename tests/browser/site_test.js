@@ -15,6 +15,7 @@
 'use strict';
 
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { chromium } = require('playwright-core');
@@ -69,6 +70,21 @@ async function rankingRows(page) {
   })));
 }
 
+// A plain static server of the site folder on a free loopback port: the site
+// must work from any web server as from a file:// address.
+function serveFolder(folder) {
+  const types = { '.htm': 'text/html', '.txt': 'text/plain', '.css': 'text/css' };
+  const server = http.createServer((req, res) => {
+    const file = path.join(folder, path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
 async function main() {
   const o = args();
   const ranking = parseCsv(fs.readFileSync(o.ranking, 'utf8'));
@@ -83,9 +99,11 @@ async function main() {
     const page = await context.newPage();
     page.on('pageerror', e => failures.push('script error: ' + e.message));
     page.on('dialog', d => { failures.push('a dialog opened: ' + d.message()); d.dismiss(); });
+    let served = null;
     page.on('request', r => {
       const u = r.url();
-      const local = u.startsWith('file://') && path.resolve(decodeURIComponent(new URL(u).pathname)).startsWith(siteFolder);
+      const local = (u.startsWith('file://') && path.resolve(decodeURIComponent(new URL(u).pathname)).startsWith(siteFolder)) ||
+                    (served && u.startsWith(served));
       check(local, 'fetched from outside the site folder: ' + u);
     });
     await page.goto(pathToFileURL(path.resolve(o.page)).href);
@@ -161,7 +179,27 @@ async function main() {
     const down = await percentages();
     check(down.every((v, i) => i === 0 || down[i - 1] >= v), 'sorting by percentage, descending: ' + down.join(' '));
 
-    // 6. Phone width.
+    // 6. Printed: no menu, no sort buttons' marks; the deal and the traveller on the page.
+    await page.goto(pathToFileURL(path.resolve(o.page)).href + (target || '#ranking'));
+    await page.reload();
+    await page.emulateMedia({ media: 'print' });
+    check(!(await page.isVisible('nav.menu')), 'the menu is printed');
+    await page.screenshot({ path: path.join(o.shots, 'board-print.png'), fullPage: true });
+    await page.emulateMedia({ media: 'screen' });
+
+    // 7. From a web server: the same ranking.
+    const server = await serveFolder(siteFolder);
+    served = 'http://127.0.0.1:' + server.address().port + '/';
+    try {
+      await page.goto(served + path.basename(o.page));
+      await page.waitForSelector('table.ranking');
+      const again = await rankingRows(page);
+      check(JSON.stringify(again) === JSON.stringify(tables), 'the ranking served over HTTP differs from the file:// one');
+    } finally {
+      server.close();
+    }
+
+    // 8. Phone width.
     await page.setViewportSize({ width: 390, height: 844 });
     await page.goto(pathToFileURL(path.resolve(o.page)).href + '#ranking');
     await page.reload();
