@@ -484,9 +484,4 @@ Result<std::filesystem::path> createWebPages(const shell::EventStore& store, con
     return folder / (*site)[1].name;
 }
 
-std::string webPagesCreatedText(const std::filesystem::path& siteFolder)
-{
-    return "JavaScript Files have been created in \r\n" + siteFolder.string();
-}
-
 } // namespace dormica::publish

@@ -71,7 +71,4 @@ struct WebPagesRequest {
 Result<std::filesystem::path> createWebPages(const shell::EventStore& store, const reports::ReportEvent& ev,
                                              const WebPagesRequest& request, shell::UserInteraction& ui);
 
-// "JavaScript Files have been created in " + CR LF + folder.
-std::string webPagesCreatedText(const std::filesystem::path& siteFolder);
-
 } // namespace dormica::publish
