@@ -4,16 +4,19 @@
 
 #include "cli_context.h"
 
+#include "interchange/deals_folder.h"
 #include "platform/files.h"
 #include "players/name_resolver.h"
 #include "players/player_database.h"
 #include "publish/mail.h"
 #include "publish/mail_files.h"
 #include "publish/results_service.h"
+#include "publish/web_pages.h"
 #include "publish/xml_export.h"
 #include "reports/club_print.h"
 #include "reports/report_files.h"
 #include "shell/cp1252.h"
+#include "shell/shell_state.h"
 
 #include <iostream>
 #include <optional>
@@ -190,6 +193,26 @@ void registerPublishCommands(CLI::App& app, GlobalOptions& options)
             failWith(options, r.error());
             return;
         }
+    });
+
+    auto* web = publishCmd->add_subcommand("web", "Write the results web site (data file, page, deals, viewer)");
+    web->add_option("N", number, "Event number")->required();
+    web->add_option("--out", out, "The site folder (default: the JS folder of the data folder)");
+    web->callback([&options] {
+        Published p;
+        if (!open(p, options, number))
+            return;
+        auto& ctx = *p.opened.ctx;
+        publish::WebPagesRequest request;
+        request.siteFolder = out.empty() ? ctx.state.dataFolder / "JS" : std::filesystem::path(out);
+        request.viewerFolder = shell::resolveShareFolder() / "web";
+        request.dealsFolder = interchange::dealsFolder(ctx.state.dataFolder);
+        auto page = publish::createWebPages(*p.opened.store, *p.ev, request, *ctx.ui);
+        if (!page) {
+            failWith(options, page.error());
+            return;
+        }
+        std::cout << page->string() << "\n";
     });
 
     auto* mail = app.add_subcommand("mail", "E-mail an event's results");

@@ -62,6 +62,57 @@ Result<void> writeFileAtomic(const fs::path& path, std::string_view bytes, bool 
     return {};
 }
 
+Result<void> replaceFileSet(const fs::path& folder, const std::vector<NamedFile>& files,
+                            const std::function<bool(const std::string& name)>& stale)
+{
+    const std::string suffix = ".new" + std::to_string(::getpid());
+    std::vector<fs::path> written;
+    auto discard = [&written] {
+        std::error_code ec;
+        for (const auto& p : written)
+            fs::remove(p, ec);
+    };
+    for (const auto& f : files) {
+        const fs::path temp = folder / (f.name + suffix);
+        if (auto w = writeFileAtomic(temp, f.bytes); !w) {
+            discard();
+            return w;
+        }
+        written.push_back(temp);
+    }
+    std::error_code ec;
+    if (stale) {
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            std::error_code fileEc;
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(fileEc) || !stale(name))
+                continue;
+            bool isNew = false;
+            for (const auto& f : files)
+                isNew = isNew || f.name == name || f.name + suffix == name;
+            if (!isNew)
+                fs::remove(entry.path(), fileEc);
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path target = folder / files[i].name;
+        if (::rename(written[i].c_str(), target.c_str()) != 0) {
+            const int err = errno;
+            discard();
+            return ioError("Cannot replace", target, err);
+        }
+    }
+    return {};
+}
+
+Result<void> copyFileAtomic(const fs::path& from, const fs::path& to)
+{
+    auto bytes = readFile(from);
+    if (!bytes)
+        return bytes.error();
+    return writeFileAtomic(to, *bytes);
+}
+
 Result<std::uintmax_t> appendFile(const fs::path& path, std::string_view bytes)
 {
     std::error_code ec;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,22 @@ Result<std::uintmax_t> fileMerge(const fs::path& source, const fs::path& target)
 // Reads a whole text file: optionally deletes every double quote, deletes every
 // carriage return and splits at line feeds (the last element may be empty).
 Result<std::vector<std::string>> setFileLines(const fs::path& path, bool stripQuotes);
+
+// A set of files that belong together (a results site's data file and page):
+// every file is first written beside its target under a temporary name; only
+// when all are written are the files `stale` picks removed from the folder (the
+// new names excepted, errors ignored) and the new files renamed into place. A
+// failure while writing removes the temporary files and leaves the folder as it
+// was. `files` holds names inside `folder` and their bytes.
+struct NamedFile {
+    std::string name;
+    std::string bytes;
+};
+Result<void> replaceFileSet(const fs::path& folder, const std::vector<NamedFile>& files,
+                            const std::function<bool(const std::string& name)>& stale);
+
+// Copies one file over another through a temporary name (the target is whole or untouched).
+Result<void> copyFileAtomic(const fs::path& from, const fs::path& to);
 
 // Creates every missing level; errors are ignored (the caller checks later use).
 void makeFolder(const fs::path& path);

@@ -191,6 +191,7 @@ Result<SessionResults> eventResults(const shell::EventStore& store, const report
             r.rank = ranks.rankTied[at(o)];
             r.total = totals.total[at(o)];
             r.top = totals.top[at(o)];
+            r.percent = totals.percent[at(o)];
             r.adjust = totals.adjust[at(o)];
             r.carry = totals.carry[at(o)];
             r.boards = totals.boards[at(o)];

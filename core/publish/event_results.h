@@ -26,6 +26,7 @@ struct PairResult {
     std::string place;     // "3" or "3="
     int rank = 0;
     double total = 0, top = 0, adjust = 0, carry = 0;
+    double percent = 0;    // the ranking list's percentage
     int boards = 0;
     std::string category;
     float green = 0;       // awards: green points, local points, gold (hundredths)

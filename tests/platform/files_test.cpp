@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace dormica;
 using namespace dormica::platform;
 
@@ -61,6 +63,28 @@ TEST(Files, AtomicWriteLeavesNoTemporaryFile)
         ++files;
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(writeFileAtomic(dir / "no" / "such" / "f", "x"));
+}
+
+TEST(Files, FileSetReplacesTheStaleFilesOnlyWhenEveryFileIsWritten)
+{
+    test::TempFolder dir;
+    ASSERT_TRUE(writeFileAtomic(dir / "D1.txt", "old data"));
+    ASSERT_TRUE(writeFileAtomic(dir / "keep.css", "kept"));
+    auto stale = [](const std::string& name) { return name[0] == 'D'; };
+    auto names = [&dir] {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    // The second file cannot be written (its folder is missing): nothing changes.
+    EXPECT_FALSE(replaceFileSet(dir.path(), {{"D2.txt", "new"}, {"none/R2.htm", "page"}}, stale));
+    EXPECT_EQ(names(), (std::set<std::string>{"D1.txt", "keep.css"}));
+    EXPECT_EQ(*readFile(dir / "D1.txt"), "old data");
+
+    ASSERT_TRUE(replaceFileSet(dir.path(), {{"D2.txt", "new"}, {"R2.htm", "page"}}, stale));
+    EXPECT_EQ(names(), (std::set<std::string>{"D2.txt", "R2.htm", "keep.css"}));
+    EXPECT_EQ(*readFile(dir / "D2.txt"), "new");
 }
 
 TEST(InstanceLock, OneHolderPerDataFolder)

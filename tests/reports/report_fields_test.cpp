@@ -4,6 +4,7 @@
 // session's rounds; an aggregate round total counts the datum of an unplayed
 // board; and typed text in a CSV file stays one cell that no spreadsheet runs.
 
+#include "merged_fixture.h"
 #include "multi_session_fixture.h"
 
 #include "reports/ranks_report.h"
@@ -24,6 +25,7 @@
 
 using namespace dormica;
 using namespace dormica::reports;
+using dormica::test::MergedMitchells;
 
 namespace {
 
@@ -72,42 +74,6 @@ std::map<std::string, int> cardRanks(const std::string& text)
     }
     return out;
 }
-
-// Two 3-table Mitchell sections A and B (B's players renamed) in one events
-// file, merged into one event of `kind`.
-struct MergedMitchells {
-    test::TempFolder dir;
-    shell::EventStore store{dir / "KXEvents.dat"};
-    int control = 0;
-
-    explicit MergedMitchells(bool inSection, bool twoWinners = false)
-    {
-        scoring::initialiseScores();
-        store.record(1) = test::mitchellFixture(1);
-        auto b = test::mitchellFixture(2);
-        b.sectionName.set("B");
-        const char* names[6] = {"Abe Ash", "Ben Birch", "Cal Cedar", "Don Dale", "Eli Elm", "Fox Fir"};
-        for (int p = 1; p <= 6; ++p) {
-            b.pairNames.at(p, 1).set(names[p - 1]);
-            b.pairNames.at(p, 2).set(std::string("Partner ") + char('A' + p - 1));
-        }
-        // Section B's pair 2 the best NS pair of all: its scores beat section A's.
-        for (int bd = 1; bd <= b.highBoard; ++bd)
-            for (int l = 1; l <= b.boardPlays[bd]; ++l)
-                if (b.line(bd, l).nsPair == 2 && b.line(bd, l).score != 1)
-                    b.line(bd, l).score = 2000;
-        store.record(2) = b;
-        EXPECT_TRUE(store.backupEvent(1));
-        EXPECT_TRUE(store.backupEvent(2));
-        auto index = *shell::EventIndex::build(store);
-        const auto c = shell::combineEvents(store, index, {1, 2}, shell::EventKind::MergedSections, 1, 6, 6);
-        EXPECT_TRUE(c);
-        control = *c;
-        EXPECT_TRUE(store.loadNewEvent(control));
-        store.record(control).inSection = inSection ? shell::kTrue : 0;
-        store.record(control).twoWinners = twoWinners ? shell::kTrue : 0;
-    }
-};
 
 std::string ranksText(const ReportEvent& ev, const RanksOptions& o = {})
 {
