@@ -6,7 +6,10 @@
 #include "gui/shell/navigator.h"
 
 #include "platform/files.h"
+#include "interchange/deals_folder.h"
 #include "publish/mail_files.h"
+#include "publish/web_pages.h"
+#include "shell/shell_state.h"
 #include "publish/web_sites.h"
 #include "version.h"
 #include "platform/http_client.h"
@@ -105,6 +108,14 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     mailLayout->addWidget(mempad);
     layout->addWidget(mail);
 
+    auto* js = new QGroupBox(QStringLiteral(" Club Web Pages"), this);
+    auto* jsLayout = new QHBoxLayout(js);
+    auto* createJs = namedButton(js, "cmdCreateJS", QStringLiteral("Create JavaScript Files"));
+    auto* displayJs = namedButton(js, "cmdDisplayJS", QStringLiteral("Display JavaScript Result Files"));
+    jsLayout->addWidget(createJs);
+    jsLayout->addWidget(displayJs);
+    layout->addWidget(js);
+
     auto* sites = new QGroupBox(QStringLiteral(" Web Sites"), this);
     auto* sitesLayout = new QHBoxLayout(sites);
     auto* clubSite = namedButton(sites, "cmdClubSite", QStringLiteral("Go to Private Club WebSite"));
@@ -129,14 +140,8 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
 
     m_http = platform::makeHttpClient();
     m_openUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
-    m_mailer = [this](const publish::OutgoingMail& message) -> Result<void> {
-        const auto settings = publish::readMailSettings(m_nav.settings());
-        if (settings.mailClient)
-            return publish::openMailClient(message);
-        // The send-mail window, filled and shown; it reports its own outcome.
-        SendMailDialog dialog(m_nav.settings(), m_nav.ui(), fromCore(m_nav.store().eventHeader()), message, this);
-        dialog.exec();
-        return {};
+    m_mailer = [this](const publish::OutgoingMail& message) {
+        return deliverMail(m_nav.settings(), m_nav.ui(), fromCore(m_nav.store().eventHeader()), message, this);
     };
     connect(createXmlButton, &QPushButton::clicked, this, &InternetScreen::createXml);
     connect(createBw, &QPushButton::clicked, this, &InternetScreen::createResultsFile);
@@ -144,6 +149,16 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     connect(emailResultsButton, &QPushButton::clicked, this, &InternetScreen::emailResults);
     connect(eventData, &QPushButton::clicked, this, &InternetScreen::emailEventData);
     connect(clubSite, &QPushButton::clicked, this, &InternetScreen::openPrivateClubSite);
+    connect(createJs, &QPushButton::clicked, this, &InternetScreen::createWebPages);
+    connect(displayJs, &QPushButton::clicked, this, [this] {
+        const auto date = publish::webDate(m_nav.store().currentRecord());
+        const auto page = m_nav.state().dataFolder / "JS" / ("R" + date.value_or("") + ".htm");
+        if (!date || !platform::fileExists(page))
+            return report(makeError("Results File " + page.string() + " does not exists"));
+        // The viewer is a script: the system's browser runs it.
+        if (!m_openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())).toString()))
+            report(makeError("The browser could not be started for " + page.string()));
+    });
     connect(nboSite, &QPushButton::clicked, this, [this] {
         auto address = publish::organisationWebSite(m_nav.settings());
         if (!address)
@@ -301,6 +316,25 @@ Result<std::filesystem::path> InternetScreen::writeDefaultResults(const reports:
         return w.error();
     m_lastFile = file;
     return file;
+}
+
+void InternetScreen::createWebPages()
+{
+    auto& store = m_nav.store();
+    auto ev = reports::ReportEvent::open(store, &m_nav.nameResolver());
+    if (!ev)
+        return report(ev.error());
+    publish::WebPagesRequest request;
+    request.siteFolder = m_nav.state().dataFolder / "JS";
+    request.viewerFolder = shell::resolveShareFolder() / "web";
+    request.dealsFolder = interchange::dealsFolder(m_nav.state().dataFolder);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto page = publish::createWebPages(store, *ev, request, m_nav.ui());
+    QApplication::restoreOverrideCursor();
+    if (!page)
+        return report(page.error());
+    m_lastFile = *page;
+    status(QStringLiteral("JavaScript files created in ") + fromCore(page->parent_path().string()));
 }
 
 void InternetScreen::openPrivateClubSite()

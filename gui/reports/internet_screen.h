@@ -57,6 +57,7 @@ private:
     void emailResults();
     void emailEventData();
     void openPrivateClubSite();
+    void createWebPages();
     // The default results page of the event, written to the reports folder.
     Result<std::filesystem::path> writeDefaultResults(const reports::ReportEvent& ev);
     void emailMempad();

@@ -211,4 +211,14 @@ void SendMailDialog::returnToCaller()
     accept();
 }
 
+Result<void> deliverMail(platform::SettingsStore& settings, shell::UserInteraction& ui, const QString& caption,
+                         const publish::OutgoingMail& mail, QWidget* parent)
+{
+    if (publish::readMailSettings(settings).mailClient)
+        return publish::openMailClient(mail);
+    SendMailDialog dialog(settings, ui, caption, mail, parent);
+    dialog.exec();
+    return {};
+}
+
 } // namespace dormica::gui

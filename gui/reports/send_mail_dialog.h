@@ -53,4 +53,9 @@ private:
     QListWidget* m_status;
 };
 
+// EmailSend: through the desktop mail client when "chkMAPI" is 1, otherwise the
+// send-mail window filled with the message (it reports its own outcome).
+Result<void> deliverMail(platform::SettingsStore& settings, shell::UserInteraction& ui, const QString& caption,
+                         const publish::OutgoingMail& mail, QWidget* parent);
+
 } // namespace dormica::gui

@@ -52,17 +52,12 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
     waitsFor(add("cmdPlayerDatabase", QStringLiteral("Player Database")), QStringLiteral("the Player Database screens"));
     connect(add("cmdMovementLibrary", QStringLiteral("Movement Library")), &QPushButton::clicked, this,
             [this] { m_nav.showMovementEditor(); });
-    const std::pair<const char*, QString> later[] = {
-        {"cmdImportExport", QStringLiteral("Import/Export Event")},
-        {"cmdAdministration", QStringLiteral("Administration")},
-    };
-    for (const auto& [name, caption] : later) {
-        auto* b = add(name, caption);
-        if (std::string_view(name) == "cmdImportExport")
-            connect(add("cmdMasterpoints", QStringLiteral("Masterpoints")), &QPushButton::clicked, this,
-                    [this] { m_nav.showMasterpoints(); });
-        waitsFor(b, QStringLiteral("the ") + caption + QStringLiteral(" screens"));
-    }
+    waitsFor(add("cmdImportExport", QStringLiteral("Import/Export Event")),
+             QStringLiteral("the Import/Export Event screens"));
+    connect(add("cmdMasterpoints", QStringLiteral("Masterpoints")), &QPushButton::clicked, this,
+            [this] { m_nav.showMasterpoints(); });
+    connect(add("cmdAdministration", QStringLiteral("Administration")), &QPushButton::clicked, this,
+            [this] { m_nav.showAdministration(); });
     connect(add("cmdExit", QStringLiteral("Exit")), &QPushButton::clicked, this, [this] { m_nav.exitFromMainMenu(); });
     layout->addStretch();
     resize(520, 480);

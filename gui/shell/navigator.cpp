@@ -19,6 +19,7 @@
 #include "gui/movements/irregular_screen.h"
 #include "gui/movements/movement_editor_screen.h"
 #include "gui/movements/movement_screen.h"
+#include "gui/interchange/admin_screen.h"
 #include "gui/reports/internet_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
@@ -234,6 +235,14 @@ void Navigator::showInternet()
         return;
     }
     switchTo(new InternetScreen(*this));
+}
+
+void Navigator::showAdministration() { switchTo(new AdminScreen(*this)); }
+
+void Navigator::reopenEvents(const std::filesystem::path& eventsFile)
+{
+    m_state.eventsFile = eventsFile;
+    m_store = shell::EventStore(eventsFile);
 }
 
 void Navigator::showUserGuide()

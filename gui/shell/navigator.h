@@ -76,6 +76,10 @@ public:
     void showMasterpoints();
     // "Internet Functions" of the Reports screen.
     void showInternet();
+    void showAdministration();
+    // The events file was replaced or another chosen: no event stays open and
+    // every record is read again from `eventsFile`.
+    void reopenEvents(const std::filesystem::path& eventsFile);
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 using namespace dormica;
 
@@ -130,6 +131,11 @@ private slots:
         f.ui.answers = {shell::Answer::Yes};
         QVERIFY(f.click("cmdClubSite"));
         QCOMPARE(f.opened.back(), QStringLiteral("https://club.example/results"));
+        // The club's web pages, then shown by the system's browser.
+        QVERIFY(f.click("cmdCreateJS"));
+        QVERIFY(platform::fileExists(f.screen()->lastFile()));
+        QVERIFY(f.click("cmdDisplayJS"));
+        QCOMPARE(f.opened.back(), QUrl::fromLocalFile(QString::fromStdString(f.screen()->lastFile().string())).toString());
         // MEMPAD is the Scottish organisation's alone.
         QVERIFY(!f.find<QPushButton>("cmdEmailMEMPAD")->isVisibleTo(f.screen()));
     }
