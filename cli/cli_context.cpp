@@ -75,6 +75,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerTerminalsCommands(app, options);
     registerMasterpointsCommands(app, options);
     registerPublishCommands(app, options);
+    registerAdminCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -1,6 +1,7 @@
 #include "bridgemate/database_import.h"
 
 #include "bridgemate/result_poller.h"
+#include "bridgemate/session_export.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_code.h"
 #include "shell/cp1252.h"
@@ -224,6 +225,28 @@ Result<DatabaseImport> readScoringDatabase(platform::ControlDatabase& db, shell:
         return q.error();
     event = out;
     return result;
+}
+
+Result<int> importScoringDatabase(shell::EventStore& store, const std::filesystem::path& file,
+                                  const shell::NewEventDefaults& defaults, std::string_view today)
+{
+    auto db = openControlDatabase(file, platform::DbOpenMode::ReadOnly);
+    if (!db)
+        return db.error();
+    auto slot = store.createEvent(defaults);
+    if (!slot)
+        return makeError("Unable to create new Event for BCS Database?");
+    shell::EventRecord built = store.record(*slot);
+    auto read = readScoringDatabase(**db, built, today);
+    if (!read)
+        return read.error();
+    auto saved = store.commit(*slot, [&](shell::EventRecord& r) -> Result<void> {
+        r = built;
+        return r.validate(*slot);
+    });
+    if (!saved)
+        return saved.error();
+    return *slot;
 }
 
 } // namespace dormica::bridgemate

@@ -7,6 +7,9 @@
 #include "platform/control_database.h"
 #include "platform/result.h"
 #include "shell/event_record.h"
+#include "shell/event_store.h"
+
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -28,5 +31,11 @@ struct DatabaseImport {
 // `today` is the event date, dd/mm/yyyy.
 Result<DatabaseImport> readScoringDatabase(platform::ControlDatabase& db, shell::EventRecord& event,
                                           std::string_view today);
+
+// "Import from BCS Database": a new event made from the scoring database at
+// `file` and saved as one unit. Returns its number; on a refusal the new slot
+// stays unsaved.
+Result<int> importScoringDatabase(shell::EventStore& store, const std::filesystem::path& file,
+                                  const shell::NewEventDefaults& defaults, std::string_view today);
 
 } // namespace dormica::bridgemate

@@ -236,3 +236,38 @@ TEST(Cli, IrregularMovementFromAFile)
     }
     EXPECT_NE(run(dir, "movement irregular 1 '" + (dir / "bad.csv").string() + "'").status, 0);
 }
+
+TEST(Cli, EventsExportedImportedAndCompressed)
+{
+    // A 3-table Mitchell with results goes out as a results-service file and
+    // comes back as a new event with the same ranking; a copy goes to another
+    // events file; compress then renumbers in date order.
+    dormica::test::TempFolder dir;
+    ASSERT_EQ(run(dir, "event create --club Club --name Late --date 09/12/2026").out, "1\n");
+    ASSERT_EQ(run(dir, "--yes movement mitchell 1 --tables 3 --rounds 3 --boards-per-round 2").status, 0);
+    {
+        std::ofstream csv(dir / "res.csv");
+        csv << "board,ns,ew,contract,declarer,lead,result,score\n"
+               "1,1,1,4S,N,HK,=,\n1,2,3,,,,,400\n1,3,2,,,,,-50\n"
+               "2,1,1,,,,,100\n2,2,3,,,,,100\n2,3,2,,,,,140\n";
+    }
+    ASSERT_EQ(run(dir, "results import 1 '" + (dir / "res.csv").string() + "'").status, 0);
+    const auto exported = run(dir, "event export 1 '" + (dir / "out.csv").string() + "'");
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto imported = run(dir, "event import '" + (dir / "out.csv").string() + "'");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "2\n");
+    EXPECT_EQ(run(dir, "rank 2 --csv").out, run(dir, "rank 1 --csv").out);
+
+    const auto copied = run(dir, "event export 1 '" + (dir / "Other.dat").string() + "'");
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    ASSERT_EQ(run(dir, "event create --club Club --name Early --date 01/12/2026").out, "3\n");
+    const auto compressed = run(dir, "admin compress --no-backup");
+    ASSERT_EQ(compressed.status, 0) << compressed.err;
+    EXPECT_EQ(compressed.out, "Compression complete. 3 events\n");
+    EXPECT_NE(run(dir, "event show 1").out.find("Early"), std::string::npos);
+    // The copy in the other file comes back as a new event.
+    const auto back = run(dir, "event import '" + (dir / "Other.dat").string() + "' 1");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "4\n");
+}
