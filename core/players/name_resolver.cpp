@@ -54,6 +54,15 @@ NameResolver::NameResolver(PlayerDatabase& database, const platform::SettingsSto
         m_listFile = listFolder / name;
 }
 
+void NameResolver::setOrganisation(std::string nbo, const std::filesystem::path& listFolder)
+{
+    m_nbo = std::move(nbo);
+    m_org = masterpoints::organisationFromCode(m_nbo);
+    const std::string name = masterpoints::nationalListFileName(m_org);
+    m_listFile = name.empty() ? std::filesystem::path() : listFolder / name;
+    m_listValid = false;
+}
+
 void NameResolver::setNationalListFile(std::filesystem::path file)
 {
     m_listFile = std::move(file);

@@ -59,6 +59,8 @@ public:
     // The national list of the organisation (empty path: it has none).
     const std::filesystem::path& nationalListFile() const { return m_listFile; }
     void setNationalListFile(std::filesystem::path file);
+    // Another organisation chosen: its code, rank table and national list.
+    void setOrganisation(std::string nbo, const std::filesystem::path& listFolder);
     // Forget the national list index (after a download).
     void invalidateNationalList() { m_listValid = false; }
 

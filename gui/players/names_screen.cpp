@@ -225,9 +225,7 @@ void NamesScreen::build()
     auto* update = namedButton(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
     auto* print = namedButton(this, "cmdPrintNames", QStringLiteral("Print Names"));
     auto* database = namedButton(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
-    // The database screen comes with the database maintenance screens.
-    database->setEnabled(false);
-    database->setToolTip(QStringLiteral("Not available yet"));
+    connect(database, &QPushButton::clicked, this, [this] { emit playerDatabaseRequested(); });
     int i = 0;
     for (auto* b : {ok, cancel, clear, import, visitors, update, print, database})
         commands->addWidget(b, i / 4, i % 4), ++i;
@@ -393,6 +391,12 @@ void NamesScreen::fillGrid()
         }
     }
     m_filling = false;
+}
+
+void NamesScreen::refreshPlayers()
+{
+    m_pidCheck->setText(qs(m_entry->pidCheckLabel()));
+    fillPlayers(QStringLiteral("All"));
 }
 
 void NamesScreen::fillPlayers(const QString& letter)
