@@ -215,6 +215,19 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
     const auto userFiles = [](const Context& ctx) {
         return UserLibraryFiles{ctx.state.userMovements, ctx.state.userMoveManual};
     };
+    // The club library with the block at blockPosition; nullopt after the message.
+    const auto userLibrary = [](GlobalOptions& options, const Context& ctx) -> std::optional<MovementLibrary> {
+        auto user = loadLibrary(ctx.state.userMovements);
+        if (!user) {
+            fail(options, user.error().message);
+            return std::nullopt;
+        }
+        if (!user->at(blockPosition)) {
+            fail(options, "Please select a Movement");
+            return std::nullopt;
+        }
+        return std::move(*user);
+    };
 
     auto* add = movement->add_subcommand("add", "Add a movement to the club library (one block in the library's text form)");
     add->add_option("FILE", blockFile, "The block: title line, header line, one line per table")->required();
@@ -234,15 +247,12 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
 
     auto* del = movement->add_subcommand("delete", "Delete a movement of the club library");
     del->add_option("POSITION", blockPosition, "Its position in the club library (movement library shows it)")->required();
-    del->callback([&options, userFiles] {
+    del->callback([&options, userFiles, userLibrary] {
         auto ctx = startContext(options);
         if (!ctx)
             return fail(options, "");
-        auto user = loadLibrary(ctx->state.userMovements);
-        if (!user)
-            return fail(options, user.error().message);
-        if (!user->at(blockPosition))
-            return fail(options, "Please select a Movement");
+        if (!userLibrary(options, *ctx))
+            return;
         if (!deleteUserMovement(userFiles(*ctx), true, blockPosition, *ctx->ui))
             options.exitCode = 1;
     });
@@ -253,16 +263,14 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
     edit->add_option("FILE", blockFile, "The edited block; without it the block is printed");
     edit->add_option("--name", blockName, "Title (default: the block's title line)");
     edit->add_option("--description", blockDescription, "Description for the club description file");
-    edit->callback([&options, readBlock, userFiles] {
+    edit->callback([&options, readBlock, userFiles, userLibrary] {
         auto ctx = startContext(options);
         if (!ctx)
             return fail(options, "");
-        auto user = loadLibrary(ctx->state.userMovements);
+        auto user = userLibrary(options, *ctx);
         if (!user)
-            return fail(options, user.error().message);
+            return;
         const LibraryBlock* old = user->at(blockPosition);
-        if (!old)
-            return fail(options, "Please select a Movement");
         if (old->usable() && old->card.type > 2)
             return fail(options, "An individual movement cannot be edited here");
         if (blockFile.empty()) {
