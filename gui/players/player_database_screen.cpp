@@ -95,7 +95,7 @@ PlayerDatabaseScreen::PlayerDatabaseScreen(Navigator& navigator) : Screen(naviga
     build();
     readSettings();
     fillList(QString::fromStdString(players::firstListLetter(db())));
-    resize(1180, 760);
+    resize(1180, 800);
 }
 
 players::PlayerDatabase& PlayerDatabaseScreen::db() { return m_nav.nameResolver().database(); }
@@ -163,7 +163,7 @@ QWidget* PlayerDatabaseScreen::buildDetailsSide()
     m_details->setObjectName(QStringLiteral("grdDetails"));
     m_details->horizontalHeader()->hide();
     m_details->verticalHeader()->hide();
-    m_details->verticalHeader()->setDefaultSectionSize(22);
+    m_details->verticalHeader()->setDefaultSectionSize(21);
     m_details->horizontalHeader()->setStretchLastSection(true);
     m_details->setColumnWidth(0, 110);
     for (int r = 0; r < RowCount; ++r) {
@@ -353,6 +353,10 @@ QWidget* PlayerDatabaseScreen::buildTools()
     auto* nonMemberSide = new QVBoxLayout;
     nonMemberSide->addWidget(m_nonMemberList, 1);
     nonMemberSide->addWidget(printNonMembers);
+    // The lists take the room the tab has rather than making the tabs taller.
+    for (QWidget* w : {static_cast<QWidget*>(m_events), static_cast<QWidget*>(m_memberList),
+                       static_cast<QWidget*>(m_nonMemberList)})
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     p->addWidget(m_events, 2);
     p->addLayout(memberSide, 1);
     p->addLayout(nonMemberSide, 1);
@@ -574,6 +578,9 @@ void PlayerDatabaseScreen::choosePlayer(std::int32_t pid)
         return;
     m_shownPid = pid;
     showDetails(players::detailsOf(**rec));
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == pid)
+            m_list->setCurrentItem(m_list->topLevelItem(i));
 }
 
 void PlayerDatabaseScreen::newPlayer()

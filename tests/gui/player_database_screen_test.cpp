@@ -117,6 +117,7 @@ private slots:
         s->playerList()->header()->sectionClicked(0);
         QCOMPARE(listed(s), (QStringList{"2 Adams", "1 Smith"}));
         QVERIFY(f.ui.errors.empty());
+        s->choosePlayer(1);
         f.snapshot("player_database");
     }
 
