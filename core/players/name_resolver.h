@@ -42,6 +42,12 @@ private:
     std::filesystem::path m_file;
 };
 
+// The control software's player file: BMPlayerDB.mdb in the folder the setting
+// BMPlayerDBLocation (group RFCM, section Settings) names, else beside the
+// national lists.
+std::filesystem::path terminalPlayerFile(const platform::SettingsStore& settings,
+                                         const std::filesystem::path& listFolder);
+
 struct DecodedName {
     std::string name;
     std::string number;  // membership number to store in place of the name; empty = store the name

@@ -493,6 +493,7 @@ players::UpdateOutcome NamesScreen::runUpdate(std::int32_t pid)
     players::PlayerUpdate update(m_resolver, m_settings, m_ui);
     update.readGrade = readGrade;
     update.chooseOverwrite = chooseOverwrite;
+    update.downloadList = downloadList;
     if (!update.open(pid))
         return {players::UpdateEnd::Done, pid};
     return showUpdateDialog ? showUpdateDialog(update) : update.cancelThis();

@@ -46,6 +46,8 @@ public:
     std::function<players::GradeReply(const std::string& number)> readGrade;
     std::function<int(const players::OverwriteChoice&)> chooseOverwrite;
     std::function<players::UpdateOutcome(players::PlayerUpdate&)> showUpdateDialog;
+    // Offered when the national list is missing; true when it exists afterwards.
+    std::function<bool()> downloadList;
 
     players::NamesEntry& entry() { return *m_entry; }
     // The opening step's failure, if any (the screen then shows nothing to edit).

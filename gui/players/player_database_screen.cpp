@@ -7,6 +7,7 @@
 #include "gui/shell/navigator.h"
 #include "gui/shell/option_chooser.h"
 
+#include "bridgemate/terminal_player_list.h"
 #include "masterpoints/mp_ranks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -699,14 +700,15 @@ void PlayerDatabaseScreen::printList()
     showGridWindow(this, reports::playerListGrid(*players, mp::organisationFromCode(code()), c, toCore(today())));
 }
 
-void PlayerDatabaseScreen::downloadList()
+bool downloadNationalList(Navigator& nav, QWidget* parent, bool appendWbu)
 {
-    const std::string c = code();
-    if (!m_ui.confirm("Download the latest " + c + " Members file?"))
-        return;
-    auto http = m_nav.makeHttp();
+    auto& ui = nav.ui();
+    const std::string c = nav.state().nbo;
+    if (!ui.confirm("Download the latest " + c + " Members file?"))
+        return false;
+    auto http = nav.makeHttp();
     QProgressDialog progress(QStringLiteral("Downloading the %1 list").arg(QString::fromStdString(c)),
-                             QStringLiteral("Cancel"), 0, 0, this);
+                             QStringLiteral("Cancel"), 0, 0, parent);
     progress.setWindowModality(Qt::WindowModal);
     platform::TransferOptions options;
     options.progress = [&progress](std::uint64_t done, std::uint64_t total) {
@@ -715,29 +717,40 @@ void PlayerDatabaseScreen::downloadList()
         QApplication::processEvents();
         return !progress.wasCanceled();
     };
-    const auto org = mp::organisationFromCode(c);
-    auto got = players::downloadNationalList(*http, m_nav.settings(), org, m_nav.state().sharedDataFolder,
-                                             c == "ZRA" && m_appendWbu->isChecked(), options);
+    auto got = players::downloadNationalList(*http, nav.settings(), mp::organisationFromCode(c),
+                                             nav.state().sharedDataFolder, c == "ZRA" && appendWbu, options);
     progress.close();
     if (!got) {
-        m_ui.warn(c + " Members File failed to download?\r\n" + got.error().message);
-        return;
+        ui.warn(c + " Members File failed to download?\r\n" + got.error().message);
+        return false;
     }
-    m_nav.nameResolver().invalidateNationalList();
+    nav.nameResolver().invalidateNationalList();
     if (got->wbuAppended)
-        m_ui.inform("WBU Database Appended");
+        ui.inform("WBU Database Appended");
     else if (!got->wbuProblem.empty())
-        m_ui.warn("WBU Members File failed to download?\r\n" + got->wbuProblem);
-    m_ui.inform(c + " Members File downloaded.");
+        ui.warn("WBU Members File failed to download?\r\n" + got->wbuProblem);
+    ui.inform(c + " Members File downloaded. Converting for Bridgemate use...");
     if (c == "ZRA") {
         // Only a date the page really gave is kept; otherwise the list is dated today.
         std::string date = isoToday();
-        if (auto page = http->get(players::listDateUrl(m_nav.settings())); page && page->status == 200)
+        if (auto page = http->get(players::listDateUrl(nav.settings())); page && page->status == 200)
             if (auto parsed = players::parseListDate(page->body))
                 date = *parsed;
-        m_nav.settings().write(shell::kGroupRWT, kMembers, "ZRATime", date);
-        m_warning->hide();
+        nav.settings().write(shell::kGroupRWT, kMembers, "ZRATime", date);
     }
+    const auto playerFile = players::terminalPlayerFile(nav.settings(), nav.state().sharedDataFolder);
+    auto filled = bridgemate::fillTerminalPlayerList(got->file, playerFile, c, nav.state().terminalLog);
+    if (!filled)
+        ui.warn(filled.error().message);
+    else
+        ui.inform(c + " Database now set in " + playerFile.string());
+    return true;
+}
+
+void PlayerDatabaseScreen::downloadList()
+{
+    if (downloadNationalList(m_nav, this, m_appendWbu->isChecked()))
+        m_warning->hide();
 }
 
 void PlayerDatabaseScreen::setAllDetails()

@@ -29,6 +29,12 @@ namespace dormica::gui {
 
 class Navigator;
 
+// DownloadNBOList: the organisation's list after "Download the latest ...
+// Members file?", with a progress dialog over `parent`; on success the list
+// date kept (ZRA) and the list copied to the table terminals' player file.
+// True when a list was downloaded.
+bool downloadNationalList(Navigator& nav, QWidget* parent, bool appendWbu);
+
 class PlayerDatabaseScreen : public Screen {
     Q_OBJECT
 public:

@@ -136,6 +136,10 @@ void Navigator::showPlayerNames()
     names->fileChooser = chooseOpenFile;
     names->reportsFolder = m_state.reportsFolder;
     names->showTextFile = showTextFile;
+    names->downloadList = [this, names] {
+        downloadNationalList(*this, names, false);
+        return platform::fileExists(nameResolver().nationalListFile());
+    };
     // Session-1 names follow the pairs into the later sessions once every
     // session's line movement is saved; until then there is nowhere to carry them.
     names->entry().carryNamesForward = [this]() -> Result<void> {
@@ -176,6 +180,8 @@ void Navigator::showPlayerDatabaseOver(Screen* names, std::function<void()> when
     connect(screen, &PlayerDatabaseScreen::closed, this, [this, screen, names, whenClosed] {
         m_over = nullptr;
         screen->closeByProgram();
+        // Questions go over the screen left showing again.
+        emit screenChanged(m_screen);
         if (names)
             names->raise();
         if (whenClosed)

@@ -189,6 +189,27 @@ private slots:
         QCOMPARE(names->topLevelItemCount(), 1);
         QCOMPARE(names->topLevelItem(0)->text(1), QStringLiteral("Evans"));
     }
+
+    // "Update Player" on the names screen offers the national list's download
+    // when the list is missing; a failed download is said and nothing is updated.
+    void namesScreenOffersTheListDownload()
+    {
+        test::ScreenFixture f;
+        f.addEvent(1, "Monday Pairs", "06/01/2025");
+        QVERIFY(f.nav->store().loadEvent(1));
+        f.nav->showPlayerNames();
+        auto* grid = f.find<QTableWidget>("grdNames");
+        QVERIFY(grid);
+        grid->item(0, 1)->setText(QStringLiteral("Dee Evans"));
+        grid->setCurrentCell(0, 1);
+        f.ui.answers = {Answer::Yes};
+        QVERIFY(f.click("cmdUpdatePlayer"));
+        QVERIFY(std::find(f.ui.questions.begin(), f.ui.questions.end(), "Download the latest ZRA Members file?") !=
+                f.ui.questions.end());
+        QCOMPARE(f.ui.warned.size(), std::size_t{2});
+        QVERIFY(f.ui.warned[0].starts_with("ZRA Members File failed to download?"));
+        QCOMPARE(f.ui.warned[1], std::string("Unable to download latest NBO Numbers List"));
+    }
 };
 
 QTEST_MAIN(PlayerDatabaseScreenTest)
