@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -393,16 +394,19 @@ void PlayerDatabaseScreen::readSettings()
         chooseOrganisation(index);
     else
         m_organisation->setCurrentIndex(index);
-    // The list date is only asked for when the national list is the ZRA's.
-    if (code() == "ZRA") {
-        const std::string stored = s.get(shell::kGroupRWT, kMembers, "ZRATime", "2012-01-01");
-        auto http = m_nav.makeHttp();
-        if (auto page = http->get(players::listDateUrl(s)); page && page->status == 200) {
-            const std::string warning = players::listDateWarning(stored, page->body);
-            m_warning->setText(fromCore(warning).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            m_warning->setVisible(!warning.empty());
-        }
-    }
+    // The list date is only asked for when the national list is the ZRA's, and
+    // once the screen shows, so a slow connection never keeps it from opening.
+    if (code() == "ZRA")
+        QTimer::singleShot(0, this, [this] {
+            auto& settings = m_nav.settings();
+            const std::string stored = settings.get(shell::kGroupRWT, kMembers, "ZRATime", "2012-01-01");
+            auto http = m_nav.makeHttp();
+            if (auto page = http->get(players::listDateUrl(settings)); page && page->status == 200) {
+                const std::string warning = players::listDateWarning(stored, page->body);
+                m_warning->setText(fromCore(warning).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                m_warning->setVisible(!warning.empty());
+            }
+        });
 }
 
 void PlayerDatabaseScreen::saveSettings()

@@ -121,6 +121,24 @@ private slots:
         f.snapshot("player_database");
     }
 
+    void warnsWhenTheListIsOutOfDate()
+    {
+        test::ScreenFixture f;
+        struct DatePage : platform::HttpClient {
+            Result<platform::HttpResponse> get(const std::string&) override
+            {
+                return platform::HttpResponse{200, "2026-11-30\n"};
+            }
+        };
+        f.nav->makeHttp = [] { return std::make_unique<DatePage>(); };
+        f.settings.write("RWT", "Members", "ZRATime", "2026-01-05");
+        QVERIFY(openScreen(f));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.find<QLabel>("lblWarning")->text(),
+                 QStringLiteral("Warning:\nZRA Member List out of date \nDownloaded 2026-01-05\n Updated 2026-11-30"));
+        QVERIFY(!f.find<QLabel>("lblWarning")->isHidden());
+    }
+
     void organisationPrintingAndReturn()
     {
         test::ScreenFixture f;
