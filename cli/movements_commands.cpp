@@ -4,6 +4,7 @@
 #include "cli_context.h"
 
 #include "movements/irregular_movement.h"
+#include "movements/movement_editor.h"
 #include "movements/movement_choice.h"
 #include "movements/movement_library.h"
 #include "movements/movement_list.h"
@@ -186,6 +187,104 @@ void registerMovementCommands(CLI::App& app, GlobalOptions& options)
             std::cout << toUtf8(f) << "\n";
         std::cout << lib->blocks.size() << " movements, " << lib->faults().size() << " with faults\n";
         if (!lib->faults().empty())
+            options.exitCode = 1;
+    });
+
+    // The club library edited as the movement editor does it: a block in the
+    // library's own text form is checked board by board and appended; "edit"
+    // appends the new form and then offers to delete the one it replaces.
+    static std::string blockFile, blockName, blockDescription;
+    static int blockPosition = 0;
+    const auto readBlock = [](GlobalOptions& options) -> std::optional<LibraryBlock> {
+        auto text = platform::readFile(blockFile);
+        if (!text) {
+            fail(options, text.error().message);
+            return std::nullopt;
+        }
+        auto lib = parseLibrary(*text, blockFile);
+        if (lib.blocks.empty()) {
+            fail(options, "The file " + blockFile + " holds no movement");
+            return std::nullopt;
+        }
+        if (!lib.blocks[0].usable()) {
+            fail(options, lib.faultText(lib.blocks[0]));
+            return std::nullopt;
+        }
+        return lib.blocks[0];
+    };
+    const auto userFiles = [](const Context& ctx) {
+        return UserLibraryFiles{ctx.state.userMovements, ctx.state.userMoveManual};
+    };
+    // The club library with the block at blockPosition; nullopt after the message.
+    const auto userLibrary = [](GlobalOptions& options, const Context& ctx) -> std::optional<MovementLibrary> {
+        auto user = loadLibrary(ctx.state.userMovements);
+        if (!user) {
+            fail(options, user.error().message);
+            return std::nullopt;
+        }
+        if (!user->at(blockPosition)) {
+            fail(options, "Please select a Movement");
+            return std::nullopt;
+        }
+        return std::move(*user);
+    };
+
+    auto* add = movement->add_subcommand("add", "Add a movement to the club library (one block in the library's text form)");
+    add->add_option("FILE", blockFile, "The block: title line, header line, one line per table")->required();
+    add->add_option("--name", blockName, "Title (default: the block's title line)");
+    add->add_option("--description", blockDescription, "Description for the club description file");
+    add->callback([&options, readBlock, userFiles] {
+        auto ctx = startContext(options);
+        if (!ctx)
+            return fail(options, "");
+        auto block = readBlock(options);
+        if (!block)
+            return;
+        const std::string name = blockName.empty() ? block->title : shell::fromUtf8(blockName);
+        if (!addEditedMovement(userFiles(*ctx), name, block->card, shell::fromUtf8(blockDescription), 0, "", *ctx->ui))
+            options.exitCode = 1;
+    });
+
+    auto* del = movement->add_subcommand("delete", "Delete a movement of the club library");
+    del->add_option("POSITION", blockPosition, "Its position in the club library (movement library shows it)")->required();
+    del->callback([&options, userFiles, userLibrary] {
+        auto ctx = startContext(options);
+        if (!ctx)
+            return fail(options, "");
+        if (!userLibrary(options, *ctx))
+            return;
+        if (!deleteUserMovement(userFiles(*ctx), true, blockPosition, *ctx->ui))
+            options.exitCode = 1;
+    });
+
+    auto* edit = movement->add_subcommand(
+        "edit", "Print a club movement in the library's text form, or replace it by the block in FILE");
+    edit->add_option("POSITION", blockPosition, "Its position in the club library")->required();
+    edit->add_option("FILE", blockFile, "The edited block; without it the block is printed");
+    edit->add_option("--name", blockName, "Title (default: the block's title line)");
+    edit->add_option("--description", blockDescription, "Description for the club description file");
+    edit->callback([&options, readBlock, userFiles, userLibrary] {
+        auto ctx = startContext(options);
+        if (!ctx)
+            return fail(options, "");
+        auto user = userLibrary(options, *ctx);
+        if (!user)
+            return;
+        const LibraryBlock* old = user->at(blockPosition);
+        if (old->usable() && old->card.type > 2)
+            return fail(options, "An individual movement cannot be edited here");
+        if (blockFile.empty()) {
+            if (!old->usable())
+                return fail(options, user->faultText(*old));
+            std::cout << toUtf8(blockText(old->title, old->card));
+            return;
+        }
+        auto block = readBlock(options);
+        if (!block)
+            return;
+        const std::string name = blockName.empty() ? block->title : shell::fromUtf8(blockName);
+        if (!addEditedMovement(userFiles(*ctx), name, block->card, shell::fromUtf8(blockDescription), blockPosition,
+                               old->title, *ctx->ui))
             options.exitCode = 1;
     });
 

@@ -8,6 +8,7 @@
 #include "players/combined_names.h"
 #include "players/names_entry.h"
 #include "players/player_csv.h"
+#include "players/player_maintenance.h"
 #include "players/player_names.h"
 #include "players/player_update.h"
 #include "players/read_grade.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace dormica::cli {
 
@@ -159,6 +161,73 @@ void registerPlayersCommands(CLI::App& app, GlobalOptions& options)
             }
         if (found == 0)
             fail(options, "No player matches " + wanted);
+    });
+
+    // Each option given replaces that field; the others keep what is stored.
+    struct EditArgs {
+        long pid = 0;
+        std::optional<std::string> first, last, number, tag, county, house, postCode, telH, telM, email, partner,
+            notes, handicap, strat, grade, member;
+        std::optional<long long> rank;
+        std::optional<int> emailResults;
+    };
+    static EditArgs e;
+    auto* edit = playersCmd->add_subcommand("edit", "Change a player's details, checked as the Save Player button does");
+    edit->add_option("ID", e.pid, "Player id (PID)")->required();
+    edit->add_option("--first", e.first, "First name");
+    edit->add_option("--last", e.last, "Surname");
+    edit->add_option("--number", e.number, "National membership number");
+    edit->add_option("--tag", e.tag, "Tag typed on the names screen");
+    edit->add_option("--county", e.county, "County code or name");
+    edit->add_option("--house", e.house, "Address line");
+    edit->add_option("--postcode", e.postCode, "Post code");
+    edit->add_option("--telh", e.telH, "Home telephone");
+    edit->add_option("--telm", e.telM, "Mobile telephone");
+    edit->add_option("--email", e.email, "E-mail address");
+    edit->add_option("--email-results", e.emailResults, "0 only if player, 1 never, 2 always")->check(CLI::Range(0, 2));
+    edit->add_option("--partner", e.partner, "Usual partner");
+    edit->add_option("--notes", e.notes, "Notes");
+    edit->add_option("--handicap", e.handicap, "Handicap, e.g. -2.5");
+    edit->add_option("--rank", e.rank, "Rank code of the organisation's membership list");
+    edit->add_option("--strat", e.strat, "Strat level A..D")->check(CLI::IsMember({"A", "B", "C", "D"}));
+    edit->add_option("--grade", e.grade, "Grade: None, Ace-S .. Two");
+    edit->add_option("--member", e.member, "Club member: Y or N")->check(CLI::IsMember({"Y", "N", "y", "n"}));
+    edit->callback([&options] {
+        auto o = open(options);
+        if (!o.ctx)
+            return;
+        if (e.pid < 1 || e.pid > players::kMaxPid)
+            return fail(options, players::pidError(e.pid).message);
+        auto rec = o.db->getMember(e.pid);
+        if (!rec)
+            return fail(options, rec.error().message);
+        if (!*rec)
+            return fail(options, "There is no player " + std::to_string(e.pid));
+        auto d = players::detailsOf(**rec);
+        const std::pair<std::optional<std::string>*, std::string*> texts[] = {
+            {&e.first, &d.firstName}, {&e.last, &d.surname}, {&e.number, &d.number}, {&e.tag, &d.tag},
+            {&e.county, &d.county}, {&e.house, &d.house}, {&e.postCode, &d.postCode}, {&e.telH, &d.telH},
+            {&e.telM, &d.telM}, {&e.email, &d.email}, {&e.partner, &d.partner}, {&e.notes, &d.notes},
+            {&e.handicap, &d.handicap}};
+        for (const auto& [given, field] : texts)
+            if (*given)
+                *field = fromUtf8(**given);
+        if (e.rank)
+            d.mpRank = masterpoints::mplIndex(o.resolver->organisation(), *e.rank);
+        if (e.strat)
+            d.strat = static_cast<char>(std::toupper(static_cast<unsigned char>((*e.strat)[0])));
+        if (e.grade) {
+            d.grade = players::gradeIndex(*e.grade);
+            if (d.grade == 0 && *e.grade != players::gradeBand(0))
+                return fail(options, "Unknown grade " + *e.grade);
+        }
+        if (e.member)
+            d.clubMember = *e.member == "Y" || *e.member == "y";
+        if (e.emailResults)
+            d.emailResults = *e.emailResults;
+        if (!players::savePlayerDetails(*o.db, d, o.ctx->state.nbo, false, *o.ctx->ui))
+            return fail(options, "Player " + std::to_string(e.pid) + " was not changed");
+        std::cout << e.pid << "\n";
     });
 
     static std::string importFile;

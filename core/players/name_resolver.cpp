@@ -29,17 +29,11 @@ Result<std::optional<std::string>> ControlPlayerList::find(std::string_view id)
     return name;
 }
 
-namespace {
-
-// BMPlayerDBLocation (group RFCM, section Settings) names the folder; without it
-// the file is looked for beside the national lists.
-std::filesystem::path controlPlayerFile(const platform::SettingsStore& settings, const std::filesystem::path& listFolder)
+std::filesystem::path terminalPlayerFile(const platform::SettingsStore& settings, const std::filesystem::path& listFolder)
 {
     const std::string folder = settings.get(shell::kGroupRFCM, "Settings", "BMPlayerDBLocation", "");
     return (folder.empty() ? listFolder : std::filesystem::path(folder)) / "BMPlayerDB.mdb";
 }
-
-} // namespace
 
 NameResolver::NameResolver(PlayerDatabase& database, const platform::SettingsStore& settings,
                            std::filesystem::path listFolder, std::string nbo)
@@ -47,11 +41,20 @@ NameResolver::NameResolver(PlayerDatabase& database, const platform::SettingsSto
       m_settings(settings),
       m_nbo(std::move(nbo)),
       m_org(masterpoints::organisationFromCode(m_nbo)),
-      m_controlList(controlPlayerFile(settings, listFolder))
+      m_controlList(terminalPlayerFile(settings, listFolder))
 {
     const std::string name = masterpoints::nationalListFileName(m_org);
     if (!name.empty())
         m_listFile = listFolder / name;
+}
+
+void NameResolver::setOrganisation(std::string nbo, const std::filesystem::path& listFolder)
+{
+    m_nbo = std::move(nbo);
+    m_org = masterpoints::organisationFromCode(m_nbo);
+    const std::string name = masterpoints::nationalListFileName(m_org);
+    m_listFile = name.empty() ? std::filesystem::path() : listFolder / name;
+    m_listValid = false;
 }
 
 void NameResolver::setNationalListFile(std::filesystem::path file)

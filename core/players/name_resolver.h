@@ -42,6 +42,12 @@ private:
     std::filesystem::path m_file;
 };
 
+// The control software's player file: BMPlayerDB.mdb in the folder the setting
+// BMPlayerDBLocation (group RFCM, section Settings) names, else beside the
+// national lists.
+std::filesystem::path terminalPlayerFile(const platform::SettingsStore& settings,
+                                         const std::filesystem::path& listFolder);
+
 struct DecodedName {
     std::string name;
     std::string number;  // membership number to store in place of the name; empty = store the name
@@ -59,6 +65,8 @@ public:
     // The national list of the organisation (empty path: it has none).
     const std::filesystem::path& nationalListFile() const { return m_listFile; }
     void setNationalListFile(std::filesystem::path file);
+    // Another organisation chosen: its code, rank table and national list.
+    void setOrganisation(std::string nbo, const std::filesystem::path& listFolder);
     // Forget the national list index (after a download).
     void invalidateNationalList() { m_listValid = false; }
 

@@ -234,6 +234,7 @@ Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::strin
     PlayerImportResult result;
     std::vector<PlayerRecord> added;
     long highestPid = 0;
+    std::set<long> pids;
     for (std::size_t i = headerRow + 1; i < rows.size(); ++i) {
         const auto& cells = rows[i];
         const int lineNo = static_cast<int>(i) + 1;
@@ -289,6 +290,10 @@ Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::strin
                                  "\r\n" + "Either omit PID Header or specify the PID for every player");
             if (pid > kMaxPid)
                 return makeError("The file has an invalid PID > 350000");
+            // Two players at one record: the second would overwrite the first.
+            if (!pids.insert(pid).second)
+                return makeError("PID " + std::to_string(pid) + " on Line " + std::to_string(lineNo) +
+                                 " is given to another player");
         }
         if (shell::trimSpaces(r.firstName).empty() || shell::trimSpaces(r.surname).empty()) {
             if (!ui.confirm("Error - Missing FirstName or Surname on Line " + std::to_string(lineNo) + "(" +
@@ -300,7 +305,9 @@ Result<PlayerImportResult> importPlayersCsv(PlayerDatabase& database, std::strin
         const std::string name = r.displayName();
         if (!names.insert(upper(name)).second)
             result.log.push_back(logLine(name, "Warning. '" + name + "' already exists in the Player Database"));
-        if (!r.nboNo.empty() && !numbers.insert(r.nboNo).second) {
+        // An empty number and the shared placeholder name no one member, so
+        // players holding them are never duplicates of each other.
+        if (!r.nboNo.empty() && r.nboNo != kSharedMemberNumber && !numbers.insert(r.nboNo).second) {
             result.log.push_back(logLine(name, "Not Added. NBO No " + r.nboNo + " duplicated"));
             continue;
         }

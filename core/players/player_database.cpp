@@ -152,6 +152,36 @@ Result<long> PlayerDatabase::addMember(PlayerRecord& record)
     return *slot;
 }
 
+Result<void> PlayerDatabase::movePlayer(long from, long to)
+{
+    if (!pidInRange(from))
+        return pidError(from);
+    if (!pidInRange(to))
+        return pidError(to);
+    auto lock = platform::FileLock::acquire(path());
+    if (!lock)
+        return lock.error();
+    auto slot = getMember(from);
+    if (!slot)
+        return slot.error();
+    if (!*slot)
+        return makeError("Player record " + std::to_string(from) + " does not exist",
+                         shell::ErrorNumber::BadRecordNumber);
+    PlayerRecord moved = **slot;
+    moved.pid = static_cast<std::int32_t>(to);
+    moved.deleted = 'N';
+    PlayerRecord freed = std::move(**slot);
+    freed.pid = static_cast<std::int32_t>(from);
+    freed.deleted = 'Y';
+    const auto movedBytes = moved.toBytes();
+    const auto freedBytes = freed.toBytes();
+    const platform::RecordWrite writes[] = {{static_cast<std::size_t>(to), movedBytes.data()},
+                                            {static_cast<std::size_t>(from), freedBytes.data()}};
+    auto r = m_file.writeAll(writes);
+    changed();
+    return r;
+}
+
 Result<void> PlayerDatabase::storeImported(std::vector<PlayerRecord>& records, bool replace, bool ownPids)
 {
     auto lock = platform::FileLock::acquire(path());

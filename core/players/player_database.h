@@ -52,6 +52,9 @@ public:
     // AddMember: a free slot and the save into it, under one lock. Returns the
     // PID, or -1 when the file is full.
     Result<long> addMember(PlayerRecord& record);
+    // The live player at `from` written at `to` (whatever that slot held) and
+    // `from` freed, both in one journalled write under the lock.
+    Result<void> movePlayer(long from, long to);
 
     // The players of an import written in one go. Appended: numbered after the
     // last record of the file. Replacing: the file is rewritten whole (a new file

@@ -15,7 +15,7 @@ constexpr const char* kDefaultHost = "www.zra.org.uk";
 
 } // namespace
 
-std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string_view number)
+std::string membersServiceHost(const platform::SettingsStore& settings)
 {
     std::string host = shell::trimSpaces(settings.get(shell::kGroupKX, "Members", "GradeServiceHost", kDefaultHost));
     for (const char* scheme : {"https://", "http://"})
@@ -25,11 +25,16 @@ std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string
         host.pop_back();
     if (host.empty())
         host = kDefaultHost;
+    return host;
+}
+
+std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string_view number)
+{
     // The service keys members by the eight-digit number with leading zeros.
     std::string padded(number);
     if (padded.size() < 8)
         padded.insert(0, 8 - padded.size(), '0');
-    return "https://" + host + "/members/api/api-2.0.php?ngr=" + padded;
+    return "https://" + membersServiceHost(settings) + "/members/api/api-2.0.php?ngr=" + padded;
 }
 
 GradeReply gradeFromDocument(std::string_view xml)

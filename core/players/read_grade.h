@@ -20,8 +20,10 @@ namespace dormica::players {
 // the service's own error text or what kept the grade from being read.
 using GradeReply = Result<std::string>;
 
-// The grading service's host: setting GradeServiceHost (section Members, group KX).
-// Whatever scheme the setting carries, the request goes over HTTPS.
+// The organisation's members web service: setting GradeServiceHost (section
+// Members, group KX), the host only. Whatever scheme the setting carries,
+// requests go over HTTPS.
+std::string membersServiceHost(const platform::SettingsStore& settings);
 std::string gradeServiceUrl(const platform::SettingsStore& settings, std::string_view number);
 
 // Asks the service for `number`'s grade. Only a number of ASCII digits is sent;

@@ -225,9 +225,7 @@ void NamesScreen::build()
     auto* update = namedButton(this, "cmdUpdatePlayer", QStringLiteral("Update Player"));
     auto* print = namedButton(this, "cmdPrintNames", QStringLiteral("Print Names"));
     auto* database = namedButton(this, "cmdPlayerDatabase", QStringLiteral("Player Database"));
-    // The database screen comes with the database maintenance screens.
-    database->setEnabled(false);
-    database->setToolTip(QStringLiteral("Not available yet"));
+    connect(database, &QPushButton::clicked, this, [this] { emit playerDatabaseRequested(); });
     int i = 0;
     for (auto* b : {ok, cancel, clear, import, visitors, update, print, database})
         commands->addWidget(b, i / 4, i % 4), ++i;
@@ -395,6 +393,12 @@ void NamesScreen::fillGrid()
     m_filling = false;
 }
 
+void NamesScreen::refreshPlayers()
+{
+    m_pidCheck->setText(qs(m_entry->pidCheckLabel()));
+    fillPlayers(QStringLiteral("All"));
+}
+
 void NamesScreen::fillPlayers(const QString& letter)
 {
     m_players->clear();
@@ -489,6 +493,7 @@ players::UpdateOutcome NamesScreen::runUpdate(std::int32_t pid)
     players::PlayerUpdate update(m_resolver, m_settings, m_ui);
     update.readGrade = readGrade;
     update.chooseOverwrite = chooseOverwrite;
+    update.downloadList = downloadList;
     if (!update.open(pid))
         return {players::UpdateEnd::Done, pid};
     return showUpdateDialog ? showUpdateDialog(update) : update.cancelThis();

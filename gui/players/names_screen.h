@@ -46,14 +46,22 @@ public:
     std::function<players::GradeReply(const std::string& number)> readGrade;
     std::function<int(const players::OverwriteChoice&)> chooseOverwrite;
     std::function<players::UpdateOutcome(players::PlayerUpdate&)> showUpdateDialog;
+    // Offered when the national list is missing; true when it exists afterwards.
+    std::function<bool()> downloadList;
 
     players::NamesEntry& entry() { return *m_entry; }
     // The opening step's failure, if any (the screen then shows nothing to edit).
     const QString& openError() const { return m_openError; }
 
+    // The player list and the PID-check label read again (the player database
+    // screen was open over this one).
+    void refreshPlayers();
+
 signals:
     // OK or Cancel finished: back to the event menu.
     void closed(bool saved);
+    // "Player Database": the maintenance screen over this one.
+    void playerDatabaseRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "gui/shell/navigator.h"
 
 #include "gui/interchange/hand_records_dialog.h"
+#include "gui/players/club_lookup_dialog.h"
 #include "gui/scoring/datum_screen.h"
 #include "gui/scoring/prizes_screen.h"
 
@@ -62,6 +63,11 @@ EventDetailsScreen::EventDetailsScreen(Navigator& navigator) : Screen(navigator.
     setObjectName(QString::fromLatin1(kForm));
     m_slot = navigator.store().current();
     setWindowTitle(fromCore(navigator.store().eventHeader()));
+    chooseClub = [this](const std::vector<players::Club>& clubs) {
+        ClubLookupDialog dialog(clubs, m_ui, this);
+        dialog.exec();
+        return dialog.chosen();
+    };
     build();
     m_form = shell::loadEventDetails(navigator.store().record(m_slot), m_slot, context());
     showForm(m_form);
@@ -232,7 +238,7 @@ void EventDetailsScreen::build()
     connect(cancelButton, &QPushButton::clicked, this, &EventDetailsScreen::cancel);
     connect(store, &QPushButton::clicked, this, &EventDetailsScreen::storeClubDefaults);
     connect(restore, &QPushButton::clicked, this, &EventDetailsScreen::restoreClubDefaults);
-    waitsFor(lookup, QStringLiteral("the national clubs list download"));
+    connect(lookup, &QPushButton::clicked, this, &EventDetailsScreen::clubLookup);
     connect(masterpoints, &QPushButton::clicked, this, [this] { (new MpScaleScreen(m_nav, this))->show(); });
     connect(deal, &QPushButton::clicked, this, &EventDetailsScreen::openDeals);
     connect(datums, &QPushButton::clicked, this, [this] {
@@ -307,6 +313,29 @@ void EventDetailsScreen::showEventCodes()
     for (const auto& c : m_form.eventCodes)
         m_eventCode->addItem(fromCore(c));
     m_eventCode->setCurrentIndex(m_form.eventCodePosition);
+}
+
+void EventDetailsScreen::clubLookup()
+{
+    const auto country = players::clubsCountry(toCore(m_country->currentText()));
+    if (!country) {
+        m_ui.inform("Lookup only available if Country = England, Scotland or Wales!");
+        return;
+    }
+    auto http = m_nav.makeHttp();
+    auto clubs = players::loadClubs(http.get(), m_nav.settings(), *country, m_nav.state().sharedDataFolder);
+    if (!clubs) {
+        m_ui.warn(players::clubsFileName(*country) + ": " + clubs.error().message);
+        return;
+    }
+    const auto club = chooseClub(*clubs);
+    if (!club)
+        return;
+    m_clubName->setText(fromCore(club->name));
+    m_clubNumber->setText(fromCore(club->number));
+    // The Scottish code list is filtered by the club's name.
+    if (*country == players::ClubsCountry::Scotland)
+        countryChanged();
 }
 
 void EventDetailsScreen::countryChanged()

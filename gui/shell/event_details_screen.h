@@ -2,7 +2,12 @@
 
 #include "gui/shell/screen.h"
 
+#include "players/national_lists.h"
 #include "shell/event_details.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +30,10 @@ public:
     // What the screen shows now, as core reads it.
     shell::EventDetailsForm form() const;
 
+    // The "Club Lookup" dialog over the country's clubs: the confirmed club, or
+    // nullopt when cancelled. Tests replace it.
+    std::function<std::optional<players::Club>(const std::vector<players::Club>& clubs)> chooseClub;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -34,6 +43,7 @@ private:
     void showForm(const shell::EventDetailsForm& form);
     void showEventCodes();
     void countryChanged();
+    void clubLookup();
 
     void ok();
     void cancel();

@@ -48,8 +48,8 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
     };
     connect(add("cmdPairsEvents", QStringLiteral("Pairs Events")), &QPushButton::clicked, this,
             [this] { m_nav.showEventList(); });
-    // Screens still to come say so and leave the menu open.
-    waitsFor(add("cmdPlayerDatabase", QStringLiteral("Player Database")), QStringLiteral("the Player Database screens"));
+    connect(add("cmdPlayerDatabase", QStringLiteral("Player Database")), &QPushButton::clicked, this,
+            [this] { m_nav.showPlayerDatabase(); });
     connect(add("cmdMovementLibrary", QStringLiteral("Movement Library")), &QPushButton::clicked, this,
             [this] { m_nav.showMovementEditor(); });
     waitsFor(add("cmdImportExport", QStringLiteral("Import/Export Event")),

@@ -14,6 +14,7 @@
 #include "gui/shell/window_placement.h"
 
 #include "gui/players/names_screen.h"
+#include "gui/players/player_database_screen.h"
 
 #include "gui/scoring/score_entry_screen.h"
 #include "gui/movements/irregular_screen.h"
@@ -136,6 +137,10 @@ void Navigator::showPlayerNames()
     names->fileChooser = chooseOpenFile;
     names->reportsFolder = m_state.reportsFolder;
     names->showTextFile = showTextFile;
+    names->downloadList = [this, names] {
+        downloadNationalList(*this, names, false);
+        return platform::fileExists(nameResolver().nationalListFile());
+    };
     // Session-1 names follow the pairs into the later sessions once every
     // session's line movement is saved; until then there is nowhere to carry them.
     names->entry().carryNamesForward = [this]() -> Result<void> {
@@ -144,6 +149,9 @@ void Navigator::showPlayerNames()
         return shell::setMultiSessionNames(m_store);
     };
     connect(names, &NamesScreen::closed, this, [this] { showEventMenu(); });
+    connect(names, &NamesScreen::playerDatabaseRequested, this, [this, names] {
+        showPlayerDatabaseOver(names, [names] { names->refreshPlayers(); });
+    });
     switchTo(names);
 }
 
@@ -155,6 +163,42 @@ players::NameResolver& Navigator::nameResolver()
                                                              m_state.nbo);
     }
     return *m_resolver;
+}
+
+void Navigator::showPlayerDatabase()
+{
+    auto* screen = new PlayerDatabaseScreen(*this);
+    connect(screen, &PlayerDatabaseScreen::closed, this, [this] { showMainMenu(); });
+    switchTo(screen);
+}
+
+void Navigator::showPlayerDatabaseOver(Screen* names, std::function<void()> whenClosed)
+{
+    auto* screen = new PlayerDatabaseScreen(*this);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->setWindowModality(Qt::ApplicationModal);
+    m_over = screen;
+    connect(screen, &PlayerDatabaseScreen::closed, this, [this, screen, names, whenClosed] {
+        m_over = nullptr;
+        screen->closeByProgram();
+        // Questions go over the screen left showing again.
+        emit screenChanged(m_screen);
+        if (names)
+            names->raise();
+        if (whenClosed)
+            whenClosed();
+    });
+    restorePosition(screen);
+    screen->show();
+    emit screenChanged(screen);
+}
+
+void Navigator::reopenPlayerDatabase()
+{
+    if (!m_resolver)
+        return;
+    *m_players = players::PlayerDatabase(m_state.playerDatabase);
+    m_resolver->setOrganisation(m_state.nbo, m_state.sharedDataFolder);
 }
 
 void Navigator::showScoreEntry()

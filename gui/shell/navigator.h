@@ -3,6 +3,7 @@
 // screen is shown at a time, every screen appears where the last one was, and
 // the current event survives the moves.
 
+#include "platform/http_client.h"
 #include "platform/settings_store.h"
 #include "shell/event_store.h"
 #include "shell/shell_state.h"
@@ -49,6 +50,8 @@ public:
     shell::EventStore& store() { return m_store; }
     ListSort& listSort() { return m_listSort; }
     Screen* currentScreen() const { return m_screen; }
+    // A screen shown over the current one (the player database over the names screen).
+    Screen* overScreen() const { return m_over; }
 
     // The first screen after start-up: the holiday event in HOL mode, else the main menu.
     void start();
@@ -64,6 +67,14 @@ public:
     void showMovementScreen();
     // "Random Movement": an irregular movement typed or imported as a list of who played which board.
     void showIrregularMovement();
+    // "Player Database" on the main menu; Return goes back to the main menu.
+    void showPlayerDatabase();
+    // The same screen over the names screen, which stays open behind it and
+    // shows the changed players when it closes.
+    void showPlayerDatabaseOver(Screen* names, std::function<void()> whenClosed);
+    // The player database file or the organisation changed: the database and
+    // its look-ups follow (the objects stay the same, so references to them hold).
+    void reopenPlayerDatabase();
     // "Movements Library": the libraries listed and user movements edited.
     void showMovementEditor();
     void showProperties();
@@ -95,6 +106,8 @@ public:
     // Every open-file dialog of the screens goes through this, so that a test
     // can choose the file.
     FileChooser chooseOpenFile = systemFileChooser();
+    // The transport of downloads and web services; a test gives one of its own.
+    std::function<std::unique_ptr<platform::HttpClient>()> makeHttp = [] { return platform::makeHttpClient(); };
     // Shows a text file written for the user in a read-only window; a test may
     // replace it to see what would be shown.
     std::function<void(const QString& title, const std::filesystem::path& file)> showTextFile;
@@ -117,6 +130,7 @@ private:
     std::unique_ptr<players::PlayerDatabase> m_players;
     std::unique_ptr<players::NameResolver> m_resolver;
     std::vector<QPointer<QWidget>> m_textWindows;
+    QPointer<Screen> m_over;
 };
 
 } // namespace dormica::gui

@@ -1,5 +1,7 @@
 #include "bridgemate/control_schema.h"
 #include "bridgemate/terminal_names.h"
+#include "bridgemate/terminal_player_list.h"
+#include "platform/files.h"
 
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
@@ -36,4 +38,36 @@ TEST(TerminalNames, PlayerNamesTableIsAddedToThePlayerDatabase)
     EXPECT_EQ((*all)[1].surname, "O'Brien-Smith");
     EXPECT_EQ((*all)[1].nboNo, "1002");
     EXPECT_FALSE(std::filesystem::is_empty(dir / "Backups"));  // the database as it was
+}
+
+TEST(TerminalPlayerList, FilledFromTheNationalListInOneGo)
+{
+    test::TempFolder dir;
+    const auto file = dir / "BMPlayerDB.mdb";
+    const auto list = dir / "ZRAMembersList.csv";
+    EXPECT_EQ(bridgemate::fillTerminalPlayerList(list, file, "ZRA").error().message.substr(0, 37),
+              "Cannot find Bridgemate file (BMPlayer");
+    {
+        auto db = platform::createSqliteDatabase(file);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE((*db)->execute("CREATE TABLE [PlayerNameDatabase] ([ID] INTEGER, [Name] TEXT(18), [StrId] TEXT(18))"));
+        ASSERT_TRUE((*db)->execute("INSERT INTO [PlayerNameDatabase] VALUES (9, 'Old Row', '9')"));
+    }
+    EXPECT_EQ(bridgemate::fillTerminalPlayerList(list, file, "ZRA").error().message,
+              "Please download the latest National ZRA Member Database first");
+    ASSERT_TRUE(platform::writeFileAtomic(list, "Number,First,Surname\r\n"
+                                                "00012345,Zo\xC3\xAB,Featherstonehaugh-Smythe,KEN\r\n"
+                                                "678,Bob,Jones\r\n"));
+    auto filled = bridgemate::fillTerminalPlayerList(list, file, "ZRA");
+    ASSERT_TRUE(filled) << filled.error().message;
+    EXPECT_EQ(*filled, 2);
+    auto db = platform::openSqliteDatabase(file, platform::DbOpenMode::ReadOnly);
+    ASSERT_TRUE(db);
+    std::vector<std::string> rows;
+    ASSERT_TRUE((*db)->query("SELECT [ID], [Name], [StrId] FROM [PlayerNameDatabase] ORDER BY [ID]", {},
+                             [&](const platform::DbRow& row) {
+                                 rows.push_back(*row.text(0) + "|" + *row.text(1) + "|" + *row.text(2));
+                                 return true;
+                             }));
+    EXPECT_EQ(rows, (std::vector<std::string>{"678|Bob Jones|678", "12345|Zo\xC3\xAB Featherstoneha|12345"}));
 }

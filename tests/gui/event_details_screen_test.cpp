@@ -1,6 +1,8 @@
 #include "screen_fixture.h"
 
+#include "gui/players/club_lookup_dialog.h"
 #include "gui/shell/event_details_screen.h"
+#include "platform/files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,11 +185,53 @@ private slots:
         QCOMPARE(f.find<QLabel>("lblEventCode")->text(), QStringLiteral("ABF Grade"));
         QCOMPARE(f.find<QComboBox>("cboEventCode")->currentText(),
                  QStringLiteral("0E Basic Duplicates (Green Points)"));
-        QVERIFY(!f.click("cmdClubLookup"));
-        QCOMPARE(f.find<QPushButton>("cmdClubLookup")->toolTip(), QStringLiteral("Waits for the national clubs list download"));
+        QVERIFY(f.click("cmdClubLookup"));
+        QCOMPARE(f.ui.informed.back(), std::string("Lookup only available if Country = England, Scotland or Wales!"));
         choose(f, "cboCountry", QStringLiteral("France"));
         QCOMPARE(f.find<QComboBox>("cboEventCode")->currentText(), QStringLiteral("Unused"));
         QCOMPARE(f.find<QLineEdit>("txtBridgeWebsCode")->echoMode(), QLineEdit::Password);
+    }
+
+    // The clubs list of the country (a Welsh one is only ever local); the
+    // chosen club's name and number come back to the screen.
+    void clubLookupFillsClubNameAndNumber()
+    {
+        test::ScreenFixture f;
+        openNewEvent(f);
+        std::filesystem::create_directories(f.state.sharedDataFolder);
+        QVERIFY(platform::writeFileAtomic(f.state.sharedDataFolder / "ClubsWBU.csv",
+                                          "Cardiff Bay BC,Glam,00412\r\nCardigan Club,Dyfed,415\r\n"));
+        choose(f, "cboCountry", QStringLiteral("Wales"));
+        auto* screen = qobject_cast<gui::EventDetailsScreen*>(f.nav->currentScreen());
+        std::vector<players::Club> offered;
+        screen->chooseClub = [&](const std::vector<players::Club>& clubs) {
+            offered = clubs;
+            return std::optional<players::Club>(clubs[1]);
+        };
+        QVERIFY(f.click("cmdClubLookup"));
+        QCOMPARE(offered.size(), std::size_t{2});
+        QCOMPARE(f.find<QLineEdit>("txtClubName")->text(), QStringLiteral("Cardigan Club"));
+        QCOMPARE(f.find<QLineEdit>("txtClubNumber")->text(), QStringLiteral("415"));
+
+        // The dialog completes from the first club a typed name begins, and refuses an unknown name.
+        gui::ClubLookupDialog dialog(offered, f.ui);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("txtClub"));
+        QTest::keyClicks(name, QStringLiteral("card"));
+        QCOMPARE(name->text(), QStringLiteral("Cardiff Bay BC"));
+        QCOMPARE(name->selectedText(), QStringLiteral("iff Bay BC"));
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(name->text(), QStringLiteral("Card"));
+        QTest::keyClicks(name, QStringLiteral("ig"));
+        QCOMPARE(name->text(), QStringLiteral("Cardigan Club"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(dialog.chosen()->number), QStringLiteral("415"));
+
+        gui::ClubLookupDialog unknown(offered, f.ui);
+        unknown.findChild<QLineEdit*>(QStringLiteral("txtClub"))->setText(QStringLiteral("Nowhere"));
+        unknown.confirm();
+        QVERIFY(!unknown.chosen());
+        QCOMPARE(f.ui.warned.back(), std::string("Invalid Club Name"));
     }
 };
 

@@ -47,9 +47,13 @@ private slots:
     {
         test::ScreenFixture f;
         f.nav->start();
-        QVERIFY(!f.click("cmdPlayerDatabase"));
-        QCOMPARE(f.find<QAbstractButton>("cmdPlayerDatabase")->toolTip(),
-                 QStringLiteral("Waits for the Player Database screens"));
+        QVERIFY(!f.click("cmdImportExport"));
+        QCOMPARE(f.find<QAbstractButton>("cmdImportExport")->toolTip(),
+                 QStringLiteral("Waits for the Import/Export Event screens"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
+        QVERIFY(f.click("cmdPlayerDatabase"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmPlayerDB"));
+        QVERIFY(f.click("cmdReturn"));
         QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
         QVERIFY(f.click("cmdPairsEvents"));
         QCOMPARE(f.screenName(), QStringLiteral("frmEventList"));

@@ -6,6 +6,7 @@
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 
+#include "platform/http_client.h"
 #include "platform/settings_store.h"
 #include "shell/event_store.h"
 #include "shell/shell_state.h"
@@ -26,6 +27,12 @@
 
 namespace dormica::test {
 
+// No network in screen tests: every request fails at once, as without a connection.
+class OfflineHttp : public platform::HttpClient {
+public:
+    Result<platform::HttpResponse> get(const std::string&) override { return makeError("offline"); }
+};
+
 struct ScreenFixture {
     TempFolder dir;
     platform::MemorySettingsStore settings;
@@ -39,6 +46,7 @@ struct ScreenFixture {
         o.dataFolder = dir / "data";
         shell::commonInitialise(state, o, settings, ui);
         nav = std::make_unique<gui::Navigator>(state, settings, ui);
+        nav->makeHttp = [] { return std::make_unique<OfflineHttp>(); };
     }
 
     // A simple two-winner Mitchell event written to the file.

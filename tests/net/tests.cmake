@@ -12,6 +12,7 @@ add_executable(dormica_net_tests
   ${CMAKE_CURRENT_LIST_DIR}/live_results_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/publish_cli_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results_service_net_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/national_list_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transport_test.cpp
   ${DORMICA_NET_TEST_SOURCES}
 )

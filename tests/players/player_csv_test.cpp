@@ -78,20 +78,23 @@ TEST(PlayerCsv, AppendKeepsEveryPlayerAndLogsDuplicates)
                              "Lee,Ann,,,7\r\n"        // same name: added with a warning
                              "Moss,Di,300,,8\r\n"     // Cy Dent's number: not added
                              ",Ed,400,,9\r\n"         // no surname: skipped on OK
-                             "\"Fox, Jr\",Flo,500,,10\r\n";
+                             "\"Fox, Jr\",Flo,500,,10\r\n"
+                             "Gee,Gus,88888888,,11\r\n"  // the shared placeholder number: never a duplicate
+                             "Hay,Hal,88888888,,12\r\n";
     auto imported = importPlayersCsv(db, file, PlayerImportOptions{}, ui);
     ASSERT_TRUE(imported) << imported.error().message;
-    EXPECT_EQ(imported->added, 2);
+    EXPECT_EQ(imported->added, 4);
     ASSERT_EQ(imported->log.size(), 2u);
     EXPECT_EQ(imported->log[0], "Ann Lee:                       Warning. 'Ann Lee' already exists in the Player Database");
     EXPECT_NE(imported->log[1].find("Not Added. NBO No 300 duplicated"), std::string::npos);
     EXPECT_EQ(ui.questions.back(), "Error - Missing FirstName or Surname on Line 6(Ed,)");
     const auto after = live(db);
-    ASSERT_EQ(after.size(), before.size() + 2);
+    ASSERT_EQ(after.size(), before.size() + 4);
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]);
-    EXPECT_EQ(after.back().surname, "Fox, Jr");
-    EXPECT_EQ(after.back().pid, 5);  // appended after the last record, PIDs of the file ignored
+    EXPECT_EQ(after[after.size() - 3].surname, "Fox, Jr");
+    EXPECT_EQ(after[after.size() - 3].pid, 5);  // appended after the last record, PIDs of the file ignored
+    EXPECT_EQ(after.back().surname, "Hay");
 }
 
 TEST(PlayerCsv, RefusedFilesWriteNothing)
@@ -107,6 +110,7 @@ TEST(PlayerCsv, RefusedFilesWriteNothing)
         {"firstname,nbono\r\nAnn,1\r\n", false, "Heading Tag for FIRSTNAME,SURNAME are mandatory"},
         {"firstname,surname,pid\r\nAnn,Lee,1\r\nBob,Ray,\r\n", true, "Invalid PID on Line 3 Ray "},
         {"firstname,surname,pid\r\nAnn,Lee,350001\r\n", true, "The file has an invalid PID > 350000"},
+        {"firstname,surname,pid\r\nAnn,Lee,4\r\nBob,Ray,4\r\n", true, "PID 4 on Line 3 is given to another player"},
         {"firstname,surname\r\nAnn,\r\n", false, "The import was stopped: nothing was written"},
     };
     for (const auto& c : cases) {

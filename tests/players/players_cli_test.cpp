@@ -114,3 +114,25 @@ TEST(PlayersCli, ImportAndExportTheDatabase)
     EXPECT_NE(replaced.out.find("2 entry(s) added"), std::string::npos);
     EXPECT_NE(run(dir, "players find Lee").out.find("Ann Lee"), std::string::npos);
 }
+
+TEST(PlayersCli, EditChangesOnlyTheFieldsGiven)
+{
+    dormica::test::TempFolder dir;
+    EXPECT_EQ(run(dir, "players add --first Ann --last Smith --number 12345").out, "1\n");
+    EXPECT_EQ(run(dir, "players add --first Bob --last Jones --number 678").out, "2\n");
+    const auto edited = run(dir, "players edit 2 --last 'O\"Neil, Jr' --house '1 High St, Upton' --strat C "
+                                 "--grade King --member y --handicap -2.5");
+    EXPECT_EQ(edited.out, "2\n") << edited.err;
+    EXPECT_EQ(run(dir, "players find 678").out, "2 | Bob O\"Neil, Jr | 678 | Unranked\n");
+    const auto exported = dir / "out.csv";
+    ASSERT_EQ(run(dir, "players export '" + exported.string() + "'").status, 0);
+    const auto csv = *dormica::platform::readFile(exported);
+    EXPECT_NE(csv.find("\"678\",\"Bob\",\"O\"\"Neil, Jr\",\"\",\"1 High St, Upton\",\"\",\"\",\"\",\"\",\"Y\",\"0\",\"-2.5\",\"C\""),
+              std::string::npos)
+        << csv;
+    // The checks of Save Player: another player's number, an unknown player, an unknown grade.
+    EXPECT_NE(run(dir, "players edit 2 --number 12345").status, 0);
+    EXPECT_NE(run(dir, "players find 678").out.find("678"), std::string::npos);
+    EXPECT_NE(run(dir, "players edit 9 --first X").status, 0);
+    EXPECT_NE(run(dir, "players edit 1 --grade Joker").status, 0);
+}
