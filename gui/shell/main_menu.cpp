@@ -52,8 +52,8 @@ MainMenu::MainMenu(Navigator& navigator) : Screen(navigator.ui()), m_nav(navigat
             [this] { m_nav.showPlayerDatabase(); });
     connect(add("cmdMovementLibrary", QStringLiteral("Movement Library")), &QPushButton::clicked, this,
             [this] { m_nav.showMovementEditor(); });
-    waitsFor(add("cmdImportExport", QStringLiteral("Import/Export Event")),
-             QStringLiteral("the Import/Export Event screens"));
+    connect(add("cmdImportExport", QStringLiteral("Import/Export Event")), &QPushButton::clicked, this,
+            [this] { m_nav.showImportEvent(); });
     connect(add("cmdMasterpoints", QStringLiteral("Masterpoints")), &QPushButton::clicked, this,
             [this] { m_nav.showMasterpoints(); });
     connect(add("cmdAdministration", QStringLiteral("Administration")), &QPushButton::clicked, this,

@@ -21,6 +21,7 @@
 #include "gui/movements/movement_editor_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/interchange/admin_screen.h"
+#include "gui/interchange/import_event_screen.h"
 #include "gui/reports/internet_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
@@ -282,6 +283,8 @@ void Navigator::showInternet()
 }
 
 void Navigator::showAdministration() { switchTo(new AdminScreen(*this)); }
+
+void Navigator::showImportEvent() { switchTo(new ImportEventScreen(*this)); }
 
 void Navigator::reopenEvents(const std::filesystem::path& eventsFile)
 {

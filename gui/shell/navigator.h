@@ -88,6 +88,7 @@ public:
     // "Internet Functions" of the Reports screen.
     void showInternet();
     void showAdministration();
+    void showImportEvent();
     // The events file was replaced or another chosen: no event stays open and
     // every record is read again from `eventsFile`.
     void reopenEvents(const std::filesystem::path& eventsFile);

@@ -43,13 +43,16 @@ private slots:
             QVERIFY2(f.find<QAbstractButton>(name), name);
     }
 
-    void screensStillToComeSaySo()
+    void everyButtonOpensItsScreen()
     {
         test::ScreenFixture f;
         f.nav->start();
-        QVERIFY(!f.click("cmdImportExport"));
-        QCOMPARE(f.find<QAbstractButton>("cmdImportExport")->toolTip(),
-                 QStringLiteral("Waits for the Import/Export Event screens"));
+        QVERIFY(f.click("cmdImportExport"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmImportEvent"));
+        QVERIFY(f.click("cmdReturn"));
+        QVERIFY(f.click("cmdAdministration"));
+        QCOMPARE(f.screenName(), QStringLiteral("frmAdmin"));
+        QVERIFY(f.click("cmdCancel"));
         QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
         QVERIFY(f.click("cmdPlayerDatabase"));
         QCOMPARE(f.screenName(), QStringLiteral("frmPlayerDB"));
