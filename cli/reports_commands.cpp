@@ -45,7 +45,7 @@ struct ReportArgs {
          groupSections = false;
     // Score cards.
     bool expanded = false, condensed = false;
-    bool withTravellers = false;  // club print
+    bool withTravellers = false, withMatchpoints = false;  // club print
     bool linePrint = false;
     // Matchpoints: the match-score matrices.
     bool roundMatrix = false, boardMatrix = false, pairMatrix = false;
@@ -289,6 +289,14 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             o.travellers = travellersOptions(a, ctx->state.dataFolder);
             o.cards = cardsOptions(a);
             o.withTravellers = a.withTravellers;
+            o.withMatchpoints = a.withMatchpoints;
+            o.matchpoints.session = a.session;
+            o.matchpoints.section = a.section;
+            o.matchpoints.firstBoard = a.from;
+            o.matchpoints.lastBoard = a.to;
+            o.matchpoints.rounds = a.roundMatrix;
+            o.matchpoints.boards = a.boardMatrix;
+            o.matchpoints.pairs = a.pairMatrix;
             bytes = isDefault ? reports::reportDefault(*ev, o, style, stamp, notes)
                               : reports::reportClubPrint(*ev, o, job.mode, style, stamp, notes);
         }
@@ -405,6 +413,7 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
     report->add_flag("--expanded", a.expanded, "Scorecards Expanded");
     report->add_flag("--condensed", a.condensed, "Scorecards Condensed");
     report->add_flag("--with-travellers", a.withTravellers, "Club Print + Travellers");
+    report->add_flag("--with-matchpoints", a.withMatchpoints, "Club Print + Matchpoints");
     report->add_flag("--round-matrix", a.roundMatrix, "Matchpoints Round by Round");
     report->add_flag("--board-matrix", a.boardMatrix, "Matchpoints Board by Board");
     report->add_flag("--pair-matrix", a.pairMatrix, "Matchpoints Pair by Pair");
