@@ -266,9 +266,11 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     m_scroll = namedButton(this, "cmdScroll", QStringLiteral("Scroll Report"));
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     auto* internet = namedButton(this, "cmdInternet", QStringLiteral("Internet Functions"));
+    auto* printerSettings = namedButton(this, "cmdPrinterSettings", QStringLiteral("Printer Settings"));
     for (auto* b : {m_display, m_print, m_preview, m_scroll})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(printerSettings);
     buttons->addWidget(internet);
     buttons->addWidget(back);
     layout->addLayout(buttons, 3, 0, 1, 3);
@@ -303,6 +305,10 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     connect(internet, &QPushButton::clicked, this, [this] {
         saveOptions();
         m_nav.showInternet();
+    });
+    connect(printerSettings, &QPushButton::clicked, this, [this] {
+        saveOptions();
+        m_nav.showPrinterSettings();
     });
     m_desktop = std::make_unique<DesktopDestination>(navigator);
     m_ranks->setChecked(true);

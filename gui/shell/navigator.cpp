@@ -20,6 +20,7 @@
 #include "gui/movements/movement_editor_screen.h"
 #include "gui/movements/movement_screen.h"
 #include "gui/reports/internet_screen.h"
+#include "gui/reports/printer_settings_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
 
@@ -225,6 +226,15 @@ void Navigator::showReports()
 void Navigator::showMasterpoints()
 {
     switchTo(new MasterpointsScreen(*this));
+}
+
+void Navigator::showPrinterSettings()
+{
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new PrinterSettingsScreen(*this));
 }
 
 void Navigator::showInternet()

@@ -76,6 +76,8 @@ public:
     void showMasterpoints();
     // "Internet Functions" of the Reports screen.
     void showInternet();
+    // "Printer Settings" of the Reports screen.
+    void showPrinterSettings();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();
