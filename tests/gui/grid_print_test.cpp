@@ -137,6 +137,7 @@ private slots:
         dialog.findChild<QComboBox*>(QStringLiteral("cboPaperSize"))->setCurrentText(QStringLiteral("Letter"));
         dialog.findChild<QComboBox*>(QStringLiteral("cboNumbering"))->setCurrentIndex(2);
         dialog.findChild<QCheckBox*>(QStringLiteral("chkGridLines"))->setChecked(false);
+        dialog.show();
         f.snapshot("grid_print_options", &dialog);
         const auto o = dialog.options();
         QVERIFY(!o.landscape);

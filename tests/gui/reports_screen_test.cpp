@@ -442,6 +442,17 @@ private slots:
             QVERIFY(bytes);
             QVERIFY2(bytes->find(k.holds) != std::string::npos, k.file);
         }
+        // The matchpoint tables in the preview window, laid out on the printer's pages.
+        f.find<QRadioButton>("optMatchpoints")->setChecked(true);
+        f.find<QCheckBox>("chkMPRounds")->setChecked(false);
+        f.screen()->setDestination(nullptr);
+        QVERIFY(f.click("cmdPreview"));
+        auto* preview = topLevel("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), gui::previewCaption(f.state.reportsFolder / "MatchPoints1.txt"));
+        QCoreApplication::processEvents();
+        f.snapshot("matchpoints_preview", preview);
+        preview->close();
     }
 
     void findPlayerWritesPlayerTxt()
