@@ -224,24 +224,14 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         reports::ReportNotes notes;
         std::string bytes;
         if (a.kind == "matchpoints") {
-            reports::MatchpointsOptions o;
-            o.session = a.session;
-            o.section = a.section;
-            o.firstBoard = a.from;
-            o.lastBoard = a.to;
+            auto o = boardRange<reports::MatchpointsOptions>(a);
             o.rounds = a.roundMatrix;
             o.boards = a.boardMatrix;
             o.pairs = a.pairMatrix;
-            o.linePrint = job.linePrint || a.linePrint;
             bytes = reports::reportMatchpoints(*ev, o, job.mode, style, stamp);
         } else if (a.kind == "frequencies") {
-            reports::FrequencyOptions o;
-            o.session = a.session;
-            o.section = a.section;
-            o.firstBoard = a.from;
-            o.lastBoard = a.to;
+            auto o = boardRange<reports::FrequencyOptions>(a);
             o.handRecords = a.handRecords;
-            o.linePrint = job.linePrint || a.linePrint;
             o.dealsFolder = ctx->state.dataFolder / "Deals";
             bytes = reports::reportFrequencies(*ev, o, job.mode, style, stamp, notes);
         } else if (a.kind == "lineup") {
@@ -249,7 +239,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             o.session = a.session;
             o.section = a.section;
             o.drawSlips = a.drawSlips;
-            o.linePrint = job.linePrint || a.linePrint;
+            o.linePrint = a.linePrint;
             // Draw slips are made for cutting up: always plain text.
             bytes = reports::reportLineup(*ev, o, a.drawSlips ? reports::Mode::Text : job.mode, style, stamp);
         } else if (a.kind == "tickets") {
@@ -257,7 +247,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             o.session = a.session;
             o.handicaps = a.handicaps;
             o.vouchers = a.vouchers;
-            o.linePrint = job.linePrint || a.linePrint;
+            o.linePrint = a.linePrint;
             if (a.vouchers && resolver) {
                 const auto folder = ctx->state.dataFolder / "Masterpoints";
                 o.writeVouchers = reports::eventVouchers(
@@ -272,7 +262,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             reports::MovementReportOptions o;
             o.session = a.session;
             o.section = a.section;
-            o.linePrint = job.linePrint || a.linePrint;
+            o.linePrint = a.linePrint;
             bytes = reports::reportMovement(*ev, o, job.mode, style, stamp);
         } else if (a.kind == "history") {
             bytes = reports::reportHistory(*ev, history, job.mode, style, stamp);
@@ -290,10 +280,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             o.cards = cardsOptions(a);
             o.withTravellers = a.withTravellers;
             o.withMatchpoints = a.withMatchpoints;
-            o.matchpoints.session = a.session;
-            o.matchpoints.section = a.section;
-            o.matchpoints.firstBoard = a.from;
-            o.matchpoints.lastBoard = a.to;
+            o.matchpoints = boardRange<reports::MatchpointsOptions>(a);
             o.matchpoints.rounds = a.roundMatrix;
             o.matchpoints.boards = a.boardMatrix;
             o.matchpoints.pairs = a.pairMatrix;

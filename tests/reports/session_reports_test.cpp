@@ -23,13 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string expected(const std::string& file)
-{
-    std::ifstream in(fs::path(DORMICA_TEST_DATA) / "reports" / "data" / file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string expected(const std::string& file) { return test::referenceText(file); }
 
 void expectSameLines(const std::string& want, const std::string& got, const std::string& file)
 {
