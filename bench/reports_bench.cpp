@@ -1,9 +1,16 @@
 // The reports of a club evening: the ranking list, every traveller and every
-// score card of a 15-table two-winner Mitchell of 30 boards, in each writer mode.
+// score card of a 15-table two-winner Mitchell of 30 boards, in each writer
+// mode; and the other session reports of the same evening.
 
 #include "reports/report_fixture.h"
 
+#include "reports/frequency_report.h"
+#include "reports/history_report.h"
+#include "reports/lineup_report.h"
+#include "reports/matchpoints_report.h"
+#include "reports/movement_report.h"
 #include "reports/ranks_report.h"
+#include "reports/tickets_report.h"
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
 #include "scoring/score_tables.h"
@@ -63,6 +70,28 @@ std::size_t travellers(reports::Mode mode)
 }
 std::size_t scorecards(reports::Mode mode) { return reports::reportScorecards(session(), {}, mode, {}, kStamp).size(); }
 
+// Every other session report once: the matchpoint tables, the three
+// match-score matrices, the frequency chart, the line-up, the draw slips, the
+// tickets, the movement and the history.
+std::size_t sessionReports(reports::Mode mode)
+{
+    const auto& ev = session();
+    reports::ReportNotes notes;
+    std::size_t bytes = reports::reportMatchpoints(ev, {}, mode, {}, kStamp).size();
+    reports::MatchpointsOptions matrices;
+    matrices.rounds = matrices.boards = matrices.pairs = true;
+    bytes += reports::reportMatchpoints(ev, matrices, mode, {}, kStamp).size();
+    bytes += reports::reportFrequencies(ev, {}, mode, {}, kStamp, notes).size();
+    bytes += reports::reportLineup(ev, {}, mode, {}, kStamp).size();
+    reports::LineupOptions slips;
+    slips.drawSlips = true;
+    bytes += reports::reportLineup(ev, slips, reports::Mode::Text, {}, kStamp).size();
+    bytes += reports::reportTickets(ev, {}, mode, {}, kStamp)->size();
+    bytes += reports::reportMovement(ev, {}, mode, {}, kStamp).size();
+    bytes += reports::reportHistory(ev, {}, mode, {}, kStamp).size();
+    return bytes;
+}
+
 void modes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("mode")->Arg(static_cast<int>(reports::Mode::Text))->Arg(static_cast<int>(reports::Mode::Csv))
@@ -104,3 +133,16 @@ static void BM_ScorecardsReport(benchmark::State& state)
         benchmark::DoNotOptimize(scorecards(modeOf(state)));
 }
 BENCHMARK(BM_ScorecardsReport)->Apply(modes);
+
+// The other session reports together in one mode; target under 50 ms.
+static void BM_SessionReports(benchmark::State& state)
+{
+    const auto mode = modeOf(state);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = sessionReports(mode);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SessionReports)->Apply(modes);

@@ -5,7 +5,14 @@
 #include "cli_context.h"
 
 #include "platform/files.h"
+#include "masterpoints/mp_ranks.h"
 #include "reports/club_print.h"
+#include "reports/frequency_report.h"
+#include "reports/history_report.h"
+#include "reports/lineup_report.h"
+#include "reports/matchpoints_report.h"
+#include "reports/movement_report.h"
+#include "reports/tickets_report.h"
 #include "players/name_resolver.h"
 #include "reports/ranks_report.h"
 #include "reports/report_files.h"
@@ -16,6 +23,7 @@
 #include "shell/cp1252.h"
 
 #include <iostream>
+#include <map>
 #include <optional>
 
 namespace dormica::cli {
@@ -37,9 +45,33 @@ struct ReportArgs {
          groupSections = false;
     // Score cards.
     bool expanded = false, condensed = false;
-    bool withTravellers = false;  // club print
+    bool withTravellers = false, withMatchpoints = false;  // club print
     bool linePrint = false;
+    // Matchpoints: the match-score matrices.
+    bool roundMatrix = false, boardMatrix = false, pairMatrix = false;
+    bool drawSlips = false;           // lineup
+    bool vouchers = false, handicaps = false;  // tickets
+    std::string player;               // findplayer: part of a name
 };
+
+const std::map<std::string, reports::ReportKind>& reportKindsByName()
+{
+    static const std::map<std::string, reports::ReportKind> kinds = {
+        {"ranks", reports::ReportKind::Ranks},
+        {"travellers", reports::ReportKind::Travellers},
+        {"scorecards", reports::ReportKind::Scorecards},
+        {"clubprint", reports::ReportKind::ClubPrint},
+        {"default", reports::ReportKind::ClubPrint},
+        {"matchpoints", reports::ReportKind::Matchpoints},
+        {"frequencies", reports::ReportKind::Frequencies},
+        {"lineup", reports::ReportKind::StartLineup},
+        {"tickets", reports::ReportKind::Ticket},
+        {"movement", reports::ReportKind::Movement},
+        {"history", reports::ReportKind::History},
+        {"findplayer", reports::ReportKind::History},
+    };
+    return kinds;
+}
 
 reports::RanksOptions ranksOptions(const ReportArgs& a, const std::string& eventNote)
 {
@@ -131,10 +163,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
     // The same routine as the Reports screen's "Display On Screen" (or "Scroll
     // Report"), with the file as the destination.
     reports::RouteRequest request;
-    request.kind = a.kind == "travellers"   ? reports::ReportKind::Travellers
-                   : a.kind == "scorecards" ? reports::ReportKind::Scorecards
-                   : a.kind == "clubprint"  ? reports::ReportKind::ClubPrint
-                                            : reports::ReportKind::Ranks;
+    request.kind = reportKindsByName().at(a.kind);
     // The default results file is always HTML, and has a name of its own.
     const std::string format = isDefault ? "html" : a.format;
     request.flag = format == "scroll" ? reports::RouteFlag::Scroll : reports::RouteFlag::Display;
@@ -147,6 +176,7 @@ int run(const ReportArgs& a, const GlobalOptions& options)
     request.sessionMovementsSet = event.linesSet != 0;
     request.suitOrder = a.suitOrder;
     request.playOrder = a.playOrder;
+    request.vouchers = a.vouchers;
     request.eventNumber = a.number;
     request.eventDate = event.eventDate.raw();
     request.reportsFolder = ctx->state.reportsFolder;
@@ -162,10 +192,81 @@ int run(const ReportArgs& a, const GlobalOptions& options)
     }
     const auto style = reports::htmlStyle(ctx->state, *ctx->settings);
     const std::string eventNote = event.note.trimmed();
+    // The names the adjustments listing and the history print.
+    auto nameOf = [](const shell::EventRecord& rec, int pair, int player) {
+        return rec.pairNames.at(pair, player).trimmed();
+    };
+    reports::HistoryOptions history;
+    history.store = &store;
+    history.nameOf = nameOf;
+    if (resolver)
+        history.rankName = [&resolver](const reports::ReportSection& sec, int pair, int player) {
+            const auto found = resolver->getNameDetails(sec.rec->pairNames.at(pair, player).trimmed());
+            return found.mpRank > 0 ? masterpoints::masterPointLevel(resolver->organisation(), found.mpRank)
+                                    : std::string();
+        };
+    if (a.kind == "findplayer") {
+        auto text = reports::findPlayerReport(*ev, shell::fromUtf8(a.player), history);
+        if (!text) {
+            std::cerr << shell::toUtf8(text.error().message) << "\n";
+            return 1;
+        }
+        const std::filesystem::path file = a.out.empty() ? ctx->state.reportsFolder / "Player.txt"
+                                                         : std::filesystem::path(a.out);
+        if (auto w = platform::writeFileAtomic(file, *text); !w) {
+            std::cerr << shell::toUtf8(w.error().message) << "\n";
+            return 1;
+        }
+        std::cout << file.string() << "\n";
+        return 0;
+    }
     auto write = [&](const reports::ReportJob& job) -> Result<void> {
         reports::ReportNotes notes;
         std::string bytes;
-        if (a.kind == "ranks") {
+        if (a.kind == "matchpoints") {
+            auto o = boardRange<reports::MatchpointsOptions>(a);
+            o.rounds = a.roundMatrix;
+            o.boards = a.boardMatrix;
+            o.pairs = a.pairMatrix;
+            bytes = reports::reportMatchpoints(*ev, o, job.mode, style, stamp);
+        } else if (a.kind == "frequencies") {
+            auto o = boardRange<reports::FrequencyOptions>(a);
+            o.handRecords = a.handRecords;
+            o.dealsFolder = ctx->state.dataFolder / "Deals";
+            bytes = reports::reportFrequencies(*ev, o, job.mode, style, stamp, notes);
+        } else if (a.kind == "lineup") {
+            reports::LineupOptions o;
+            o.session = a.session;
+            o.section = a.section;
+            o.drawSlips = a.drawSlips;
+            o.linePrint = a.linePrint;
+            // Draw slips are made for cutting up: always plain text.
+            bytes = reports::reportLineup(*ev, o, a.drawSlips ? reports::Mode::Text : job.mode, style, stamp);
+        } else if (a.kind == "tickets") {
+            reports::TicketsOptions o;
+            o.session = a.session;
+            o.handicaps = a.handicaps;
+            o.vouchers = a.vouchers;
+            o.linePrint = a.linePrint;
+            if (a.vouchers && resolver) {
+                const auto folder = ctx->state.dataFolder / "Masterpoints";
+                o.writeVouchers = reports::eventVouchers(
+                    store, a.number, *resolver, *ctx->ui, folder,
+                    ctx->settings->get("KX", "MasterPoints", "Prefix", "KX").substr(0, 3));
+            }
+            auto made = reports::reportTickets(*ev, o, job.mode, style, stamp);
+            if (!made)
+                return made.error();
+            bytes = std::move(*made);
+        } else if (a.kind == "movement") {
+            reports::MovementReportOptions o;
+            o.session = a.session;
+            o.section = a.section;
+            o.linePrint = a.linePrint;
+            bytes = reports::reportMovement(*ev, o, job.mode, style, stamp);
+        } else if (a.kind == "history") {
+            bytes = reports::reportHistory(*ev, history, job.mode, style, stamp);
+        } else if (a.kind == "ranks") {
             bytes = reports::reportRanks(*ev, ranksOptions(a, eventNote), job.mode, style, stamp, notes);
         } else if (a.kind == "travellers") {
             bytes = reports::reportTravellers(*ev, travellersOptions(a, ctx->state.dataFolder), job.mode, style, stamp,
@@ -178,6 +279,11 @@ int run(const ReportArgs& a, const GlobalOptions& options)
             o.travellers = travellersOptions(a, ctx->state.dataFolder);
             o.cards = cardsOptions(a);
             o.withTravellers = a.withTravellers;
+            o.withMatchpoints = a.withMatchpoints;
+            o.matchpoints = boardRange<reports::MatchpointsOptions>(a);
+            o.matchpoints.rounds = a.roundMatrix;
+            o.matchpoints.boards = a.boardMatrix;
+            o.matchpoints.pairs = a.pairMatrix;
             bytes = isDefault ? reports::reportDefault(*ev, o, style, stamp, notes)
                               : reports::reportClubPrint(*ev, o, job.mode, style, stamp, notes);
         }
@@ -253,12 +359,14 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
     tableCards->callback([&options] { options.exitCode = runTableCards(cards, options); });
 
     static ReportArgs a;
-    auto* report = app.add_subcommand("report", "Write the ranking list, travellers or score cards of an event");
+    auto* report = app.add_subcommand("report", "Write a report of an event");
     report->add_option("kind", a.kind,
-                       "ranks, travellers, scorecards, clubprint (all three in one file) or default (the default "
-                       "results file, HTML)")
+                       "ranks, travellers, scorecards, clubprint (all three in one file), default (the default "
+                       "results file, HTML), matchpoints, frequencies, lineup, tickets, movement, history or "
+                       "findplayer (Player.txt for --player)")
         ->required()
-        ->check(CLI::IsMember({"ranks", "travellers", "scorecards", "clubprint", "default"}));
+        ->check(CLI::IsMember({"ranks", "travellers", "scorecards", "clubprint", "default", "matchpoints",
+                               "frequencies", "lineup", "tickets", "movement", "history", "findplayer"}));
     report->add_option("N", a.number, "Event number")->required();
     report->add_option("--format", a.format, "txt, csv, html, pdf or scroll")
         ->check(CLI::IsMember({"txt", "csv", "html", "pdf", "scroll"}));
@@ -292,6 +400,14 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options)
     report->add_flag("--expanded", a.expanded, "Scorecards Expanded");
     report->add_flag("--condensed", a.condensed, "Scorecards Condensed");
     report->add_flag("--with-travellers", a.withTravellers, "Club Print + Travellers");
+    report->add_flag("--with-matchpoints", a.withMatchpoints, "Club Print + Matchpoints");
+    report->add_flag("--round-matrix", a.roundMatrix, "Matchpoints Round by Round");
+    report->add_flag("--board-matrix", a.boardMatrix, "Matchpoints Board by Board");
+    report->add_flag("--pair-matrix", a.pairMatrix, "Matchpoints Pair by Pair");
+    report->add_flag("--draw-slips", a.drawSlips, "Start Lineup: Draw Slips");
+    report->add_flag("--vouchers", a.vouchers, "Tickets: Travenor Vouchers");
+    report->add_flag("--handicaps", a.handicaps, "Tickets: Ranks + Handicaps");
+    report->add_option("--player", a.player, "findplayer: part of or a full player name");
     report->add_flag("--line-print", a.linePrint, "Write the page-break marks of a printed report");
     report->callback([&options] { options.exitCode = run(a, options); });
 }

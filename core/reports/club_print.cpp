@@ -10,11 +10,16 @@ std::string reportClubPrint(const ReportEvent& ev, ClubPrintOptions o, Mode mode
     ReportWriter w(mode, style, stamp);
     o.ranks.header = true;
     o.ranks.clubPrint = o.travellers.clubPrint = o.cards.clubPrint = true;
-    o.ranks.clubMatchpoints = false;  // no matchpoint part is written
+    o.ranks.clubMatchpoints = o.withMatchpoints;
     o.ranks.clubTravellers = o.withTravellers;
     o.cards.pair = 0;
     o.travellers.linePrint = o.cards.linePrint = o.ranks.linePrint;
     writeRanks(w, ev, o.ranks, notes);
+    if (o.withMatchpoints) {
+        o.matchpoints.clubPrint = true;
+        o.matchpoints.linePrint = o.ranks.linePrint;
+        writeMatchpoints(w, ev, o.matchpoints);
+    }
     if (o.withTravellers)
         writeTravellers(w, ev, o.travellers, notes);
     writeScorecards(w, ev, o.cards);

@@ -3,6 +3,7 @@
 // travellers and the score cards written as one report, joined by the
 // club-print anchors ("Ranks", "Travellers", "ScoreCards") in HTML.
 
+#include "reports/matchpoints_report.h"
 #include "reports/ranks_report.h"
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
@@ -18,10 +19,12 @@ struct ClubPrintOptions {
     TravellersOptions travellers;  // its traveller options (used when `withTravellers`)
     ScorecardsOptions cards;       // its score-card options
     bool withTravellers = false;   // "Club Print + Travellers"
+    bool withMatchpoints = false;  // "Club Print + Matchpoints": the matchpoint tables after the ranks
+    MatchpointsOptions matchpoints;  // its session, section and boards
 };
 
 // "Club Print": the ranking list with the title line and the anchors, the
-// travellers when asked, and always the score cards, for the options' session,
+// matchpoint tables when asked, the travellers when asked, and always the score cards, for the options' session,
 // section and boards (the score cards of every pair).
 std::string reportClubPrint(const ReportEvent& ev, ClubPrintOptions options, Mode mode, const HtmlStyle& style,
                             const Stamp& stamp, ReportNotes& notes);

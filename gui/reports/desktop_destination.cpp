@@ -1,5 +1,6 @@
 #include "gui/reports/desktop_destination.h"
 
+#include "gui/reports/printer_settings_screen.h"
 #include "gui/reports/report_browser.h"
 
 #include "gui/shell/message_box_interaction.h"
@@ -118,6 +119,9 @@ void DesktopDestination::printFile(const reports::PrintJob& job)
     const QStringList lines = fileLines(job.file);
     if (job.mode == reports::PrintMode::LinePrinter) {
         QPrinter printer(QPrinter::HighResolution);
+        // The printer chosen on the Printer Settings screen for this run.
+        if (!programPrinter().isEmpty())
+            printer.setPrinterName(programPrinter());
         setOrientation(printer, job.values.orientation);
         // "Print to file" offers the report's own name in the reports folder.
         printer.setOutputFileName(pathText(reports::pdfTargetOf(job.file)));

@@ -7,8 +7,14 @@
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
 
+#include "masterpoints/mp_ranks.h"
+#include "players/name_resolver.h"
 #include "platform/files.h"
+#include "reports/frequency_report.h"
+#include "reports/lineup_report.h"
+#include "reports/movement_report.h"
 #include "reports/ranks_report.h"
+#include "reports/tickets_report.h"
 #include "reports/report_files.h"
 #include "reports/scorecards_report.h"
 #include "reports/travellers_report.h"
@@ -44,7 +50,7 @@ constexpr Saved kSaved[] = {
     {"chkRKPairMatchScores", 0},  {"chkRKPrizes", 0},       {"chkRKSection", 0},          {"chkRKWinDraw", 0},
     {"chkSCCondensed", 0},        {"chkSCExpanded", 0},     {"chkTRExpanded", 0},         {"chkTRGroupSections", 0},
     {"chkTRHandRecords", 0},      {"chkTROppNames", 0},     {"chkTRPlayOrder", 0},        {"chkTRSuitOrder", 0},
-    {"chkCPTravellers", 0},
+    {"chkCPTravellers", 0},       {"chkCPMatchpoints", 0},  {"chkFRHandRecords", 0},
 };
 
 // Choices that last only while the program runs.
@@ -53,6 +59,7 @@ struct RunChoices {
     bool ranksExcAdjust = false;
     bool cardsExcAdjust = false;
     bool stratDetail = false;
+    bool drawSlips = false;
     int section = 0;
 };
 RunChoices& runChoices()
@@ -101,7 +108,23 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     m_scorecards->setObjectName(QStringLiteral("optScorecards"));
     m_clubPrint = new QRadioButton(QStringLiteral("Club Print"), kinds);
     m_clubPrint->setObjectName(QStringLiteral("optClubPrint"));
-    for (auto* b : {m_ranks, m_travellers, m_scorecards, m_clubPrint})
+    m_kindButtons = {{Kind::Ranks, m_ranks}, {Kind::Travellers, m_travellers}, {Kind::Scorecards, m_scorecards}};
+    struct More {
+        Kind kind;
+        const char* name;
+        const char* caption;
+    };
+    for (const More& k : {More{Kind::Matchpoints, "optMatchpoints", "Matchpoints"},
+                          More{Kind::Frequencies, "optFrequencies", "Frequencies"},
+                          More{Kind::StartLineup, "optStartLineup", "Start Lineup"},
+                          More{Kind::Ticket, "optTicket", "Ticket"}, More{Kind::Movement, "optMovement", "Movement "},
+                          More{Kind::History, "optHistory", "History"}}) {
+        auto* b = new QRadioButton(QString::fromLatin1(k.caption), kinds);
+        b->setObjectName(QString::fromLatin1(k.name));
+        m_kindButtons[k.kind] = b;
+    }
+    m_kindButtons[Kind::ClubPrint] = m_clubPrint;
+    for (const auto& [kind, b] : m_kindButtons)
         kindLayout->addWidget(b);
     kindLayout->addStretch(1);
     layout->addWidget(kinds, 1, 0);
@@ -204,11 +227,35 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
                             {"chkSCCondensed", "Scorecards Condensed"},
                             {"chkSCExcAdjust", "Scorecards / Exclude Adjusts"}});
     optionsLayout->addWidget(m_cardsBox);
-    // Club print: the ranks, then the travellers when ticked, then the score cards.
-    // There is no matchpoint report yet, so "Club Print + Matchpoints" is not offered.
-    m_clubBox = optionBox(QStringLiteral("Club Print"), options, {{"chkCPTravellers", "Club Print + Travellers"}});
+    m_matchpointsBox = optionBox(QStringLiteral("Matchpoints"), options,
+                                 {{"chkMPRounds", "Matchpoints Round by Round "},
+                                  {"chkMPBoards", "Matchpoints Board by Board"},
+                                  {"chkMPPairs", "Matchpoints Pair by Pair "}});
+    optionsLayout->addWidget(m_matchpointsBox);
+    m_frequenciesBox =
+        optionBox(QStringLiteral("Frequencies"), options, {{"chkFRHandRecords", "Frequencies + Hand Records"}});
+    optionsLayout->addWidget(m_frequenciesBox);
+    m_lineupBox = optionBox(QStringLiteral("Start Lineup"), options, {{"chkDrawSlips", "Draw Slips"}});
+    optionsLayout->addWidget(m_lineupBox);
+    // Ranking by handicap is not built yet, so the tickets offer only the vouchers.
+    m_ticketBox = optionBox(QStringLiteral("Ticket"), options, {{"chkTravenor", "Travenor Vouchers"}});
+    optionsLayout->addWidget(m_ticketBox);
+    m_historyBox = new QGroupBox(QStringLiteral("History"), options);
+    auto* historyRow = new QHBoxLayout(m_historyBox);
+    m_playerName = new QLineEdit(m_historyBox);
+    m_playerName->setObjectName(QStringLiteral("txtFindPlayer"));
+    m_findPlayer = namedButton(m_historyBox, "cmdFindPlayer", QStringLiteral("Find Player"));
+    historyRow->addWidget(m_playerName, 1);
+    historyRow->addWidget(m_findPlayer);
+    optionsLayout->addWidget(m_historyBox);
+    connect(m_findPlayer, &QPushButton::clicked, this, &ReportsScreen::findPlayer);
+    // Club print: the ranks, the matchpoint tables and the travellers when
+    // ticked, then the score cards.
+    m_clubBox = optionBox(QStringLiteral("Club Print"), options,
+                          {{"chkCPMatchpoints", "Club Print + Matchpoints"}, {"chkCPTravellers", "Club Print + Travellers"}});
     optionsLayout->addWidget(m_clubBox);
     connect(m_options["chkCPTravellers"], &QCheckBox::toggled, this, [this] { chooseKind(m_kind); });
+    connect(m_options["chkCPMatchpoints"], &QCheckBox::toggled, this, [this] { chooseKind(m_kind); });
     optionsLayout->addStretch(1);
     layout->addWidget(options, 1, 2, 2, 1);
 
@@ -219,9 +266,11 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     m_scroll = namedButton(this, "cmdScroll", QStringLiteral("Scroll Report"));
     auto* back = namedButton(this, "cmdReturn", QStringLiteral("Return"));
     auto* internet = namedButton(this, "cmdInternet", QStringLiteral("Internet Functions"));
+    auto* printerSettings = namedButton(this, "cmdPrinterSettings", QStringLiteral("Printer Settings"));
     for (auto* b : {m_display, m_print, m_preview, m_scroll})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(printerSettings);
     buttons->addWidget(internet);
     buttons->addWidget(back);
     layout->addLayout(buttons, 3, 0, 1, 3);
@@ -243,10 +292,11 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
         fillPairs();
     });
     connect(m_section, &QComboBox::currentIndexChanged, this, [this] { fillPairs(); });
-    connect(m_ranks, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Ranks); });
-    connect(m_travellers, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Travellers); });
-    connect(m_scorecards, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::Scorecards); });
-    connect(m_clubPrint, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseKind(Kind::ClubPrint); });
+    for (const auto& [kind, b] : m_kindButtons)
+        connect(b, &QRadioButton::toggled, this, [this, kind = kind](bool on) {
+            if (on)
+                chooseKind(kind);
+        });
     connect(m_display, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Display); });
     connect(m_print, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::LinePrint); });
     connect(m_preview, &QPushButton::clicked, this, [this] { display(reports::RouteFlag::Preview); });
@@ -255,6 +305,10 @@ ReportsScreen::ReportsScreen(Navigator& navigator) : Screen(navigator.ui()), m_n
     connect(internet, &QPushButton::clicked, this, [this] {
         saveOptions();
         m_nav.showInternet();
+    });
+    connect(printerSettings, &QPushButton::clicked, this, [this] {
+        saveOptions();
+        m_nav.showPrinterSettings();
     });
     m_desktop = std::make_unique<DesktopDestination>(navigator);
     m_ranks->setChecked(true);
@@ -296,7 +350,13 @@ void ReportsScreen::chooseKind(Kind kind)
     m_travellersBox->setVisible(kind == Kind::Travellers || (club && m_options["chkCPTravellers"]->isChecked()));
     m_cardsBox->setVisible(kind == Kind::Scorecards || club);
     m_clubBox->setVisible(club);
-    m_boardsBox->setVisible(kind != Kind::Ranks);
+    m_matchpointsBox->setVisible(kind == Kind::Matchpoints || (club && m_options["chkCPMatchpoints"]->isChecked()));
+    m_frequenciesBox->setVisible(kind == Kind::Frequencies);
+    m_lineupBox->setVisible(kind == Kind::StartLineup);
+    m_ticketBox->setVisible(kind == Kind::Ticket);
+    m_historyBox->setVisible(kind == Kind::History);
+    m_boardsBox->setVisible(kind == Kind::Travellers || kind == Kind::Scorecards || kind == Kind::Matchpoints ||
+                            kind == Kind::Frequencies || club);
     m_pairBox->setVisible(kind == Kind::Scorecards);
 }
 
@@ -348,6 +408,7 @@ void ReportsScreen::restoreOptions()
     m_options["chkRKExcAdjust"]->setChecked(run.ranksExcAdjust);
     m_options["chkSCExcAdjust"]->setChecked(run.cardsExcAdjust);
     m_options["chkRKStratDetail"]->setChecked(run.stratDetail);
+    m_options["chkDrawSlips"]->setChecked(run.drawSlips);
     const int at = m_printTo->findText(run.printTo);
     m_printTo->setCurrentIndex(at < 0 ? 0 : at);
 }
@@ -361,6 +422,7 @@ void ReportsScreen::saveOptions()
     run.ranksExcAdjust = m_options["chkRKExcAdjust"]->isChecked();
     run.cardsExcAdjust = m_options["chkSCExcAdjust"]->isChecked();
     run.stratDetail = m_options["chkRKStratDetail"]->isChecked();
+    run.drawSlips = m_options["chkDrawSlips"]->isChecked();
     run.printTo = m_printTo->currentText();
     run.section = m_section->currentIndex();
 }
@@ -375,10 +437,20 @@ void ReportsScreen::display(reports::RouteFlag flag)
     const auto& rec = m_event->event();
     saveOptions();
     reports::RouteRequest request;
-    request.kind = m_kind == Kind::Travellers   ? reports::ReportKind::Travellers
-                   : m_kind == Kind::Scorecards ? reports::ReportKind::Scorecards
-                   : m_kind == Kind::ClubPrint  ? reports::ReportKind::ClubPrint
-                                                : reports::ReportKind::Ranks;
+    static const std::map<Kind, reports::ReportKind> kinds = {
+        {Kind::Ranks, reports::ReportKind::Ranks},
+        {Kind::Travellers, reports::ReportKind::Travellers},
+        {Kind::Scorecards, reports::ReportKind::Scorecards},
+        {Kind::Matchpoints, reports::ReportKind::Matchpoints},
+        {Kind::Frequencies, reports::ReportKind::Frequencies},
+        {Kind::StartLineup, reports::ReportKind::StartLineup},
+        {Kind::Ticket, reports::ReportKind::Ticket},
+        {Kind::Movement, reports::ReportKind::Movement},
+        {Kind::History, reports::ReportKind::History},
+        {Kind::ClubPrint, reports::ReportKind::ClubPrint},
+    };
+    request.kind = kinds.at(m_kind);
+    request.vouchers = m_kind == Kind::Ticket && checked("chkTravenor");
     request.flag = flag;
     request.printTo = reports::printToFromCaption(toCore(m_printTo->currentText()));
     request.multiSession = m_event->multiSession();
@@ -469,6 +541,54 @@ reports::ScorecardsOptions ReportsScreen::cardsOptions(const reports::ReportJob&
     return o;
 }
 
+reports::MatchpointsOptions ReportsScreen::matchpointsOptions(const reports::ReportJob& job) const
+{
+    auto o = boardRange<reports::MatchpointsOptions>(job);
+    o.rounds = checked("chkMPRounds");
+    o.boards = checked("chkMPBoards");
+    o.pairs = checked("chkMPPairs");
+    return o;
+}
+
+reports::HistoryOptions ReportsScreen::historyOptions()
+{
+    reports::HistoryOptions o;
+    o.store = &m_nav.store();
+    o.nameOf = [](const shell::EventRecord& rec, int pair, int player) {
+        return rec.pairNames.at(pair, player).trimmed();
+    };
+    auto& resolver = m_nav.nameResolver();
+    o.rankName = [&resolver](const reports::ReportSection& sec, int pair, int player) {
+        const auto found = resolver.getNameDetails(sec.rec->pairNames.at(pair, player).trimmed());
+        return found.mpRank > 0 ? masterpoints::masterPointLevel(resolver.organisation(), found.mpRank) : std::string();
+    };
+    return o;
+}
+
+void ReportsScreen::findPlayer()
+{
+    if (!m_event)
+        return;
+    m_findPlayer->setEnabled(false);
+    struct Enable {
+        QPushButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{m_findPlayer};
+    auto text = reports::findPlayerReport(*m_event, toCore(m_playerName->text()), historyOptions());
+    if (!text) {
+        m_nav.ui().inform(text.error().message);
+        return;
+    }
+    const auto file = m_nav.state().reportsFolder / "Player.txt";
+    if (auto w = platform::writeFileAtomic(file, *text); !w) {
+        m_nav.ui().inform(w.error().message);
+        return;
+    }
+    m_lastFile = file;
+    reports::ReportDestination& destination = m_destination ? *m_destination : *m_desktop;
+    destination.openNotepad(file);
+}
+
 Result<void> ReportsScreen::writeReport(const reports::ReportJob& job)
 {
     auto& ui = m_nav.ui();
@@ -486,9 +606,58 @@ Result<void> ReportsScreen::writeReport(const reports::ReportJob& job)
     case Kind::Scorecards:
         bytes = reports::reportScorecards(*m_event, cardsOptions(job), job.mode, style, stamp);
         break;
+    case Kind::Matchpoints:
+        bytes = reports::reportMatchpoints(*m_event, matchpointsOptions(job), job.mode, style, stamp);
+        break;
+    case Kind::Frequencies: {
+        auto o = boardRange<reports::FrequencyOptions>(job);
+        o.handRecords = checked("chkFRHandRecords");
+        o.dealsFolder = m_nav.state().dataFolder / "Deals";
+        bytes = reports::reportFrequencies(*m_event, o, job.mode, style, stamp, notes);
+        break;
+    }
+    case Kind::StartLineup: {
+        reports::LineupOptions o;
+        o.session = m_event->multiSession() ? m_session->currentIndex() : 0;
+        o.section = m_section->currentIndex();
+        o.drawSlips = checked("chkDrawSlips");
+        o.linePrint = job.linePrint;
+        bytes = reports::reportLineup(*m_event, o, o.drawSlips ? reports::Mode::Text : job.mode, style, stamp);
+        break;
+    }
+    case Kind::Ticket: {
+        reports::TicketsOptions o;
+        o.session = m_event->multiSession() ? m_session->currentIndex() : 0;
+        o.vouchers = checked("chkTravenor");
+        o.linePrint = job.linePrint;
+        o.writeVouchers = reports::eventVouchers(
+            m_nav.store(), m_event->eventNumber(), m_nav.nameResolver(), ui, m_nav.state().dataFolder / "Masterpoints",
+            m_nav.settings().get(shell::kGroupKX, "MasterPoints", "Prefix", "KX").substr(0, 3));
+        auto made = reports::reportTickets(*m_event, o, job.mode, style, stamp);
+        if (!made)
+            return made.error();
+        bytes = std::move(*made);
+        break;
+    }
+    case Kind::Movement: {
+        reports::MovementReportOptions o;
+        o.session = m_event->multiSession() ? m_session->currentIndex() : 0;
+        o.section = m_section->currentIndex();
+        o.linePrint = job.linePrint;
+        bytes = reports::reportMovement(*m_event, o, job.mode, style, stamp);
+        break;
+    }
+    case Kind::History:
+        bytes = reports::reportHistory(*m_event, historyOptions(), job.mode, style, stamp);
+        break;
     case Kind::ClubPrint: {
-        reports::ClubPrintOptions o{ranksOptions(job), travellersOptions(job), cardsOptions(job),
-                                    checked("chkCPTravellers")};
+        reports::ClubPrintOptions o;
+        o.ranks = ranksOptions(job);
+        o.travellers = travellersOptions(job);
+        o.cards = cardsOptions(job);
+        o.withTravellers = checked("chkCPTravellers");
+        o.withMatchpoints = checked("chkCPMatchpoints");
+        o.matchpoints = matchpointsOptions(job);
         bytes = reports::reportClubPrint(*m_event, o, job.mode, style, stamp, notes);
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The Reports screen ("Print Menu"): one report kind at a time (ranking list,
-// travellers, score cards), its options, the session and section, where the
+// travellers, score cards, matchpoints, frequencies, start line-up, tickets,
+// movement, history, club print), its options, the session and section, where the
 // report goes ("Print To"), and the four buttons that write the report file
 // into the reports folder and hand it on: "Display On Screen" (to the "Print
 // To" choice), "Send To Printer", "Printer Preview" and "Scroll Report".
@@ -8,6 +9,7 @@
 #include "gui/shell/screen.h"
 
 #include "reports/club_print.h"
+#include "reports/history_report.h"
 #include "reports/report_event.h"
 #include "reports/report_routing.h"
 
@@ -47,7 +49,7 @@ public:
     const std::filesystem::path& lastFile() const { return m_lastFile; }
 
 private:
-    enum class Kind { Ranks, Travellers, Scorecards, ClubPrint };
+    enum class Kind { Ranks, Travellers, Scorecards, Matchpoints, Frequencies, StartLineup, Ticket, Movement, History, ClubPrint };
 
     struct OptionSpec {
         const char* name;     // the check box's objectName (and settings key)
@@ -66,6 +68,10 @@ private:
     reports::RanksOptions ranksOptions(const reports::ReportJob& job) const;
     reports::TravellersOptions travellersOptions(const reports::ReportJob& job) const;
     reports::ScorecardsOptions cardsOptions(const reports::ReportJob& job) const;
+    reports::MatchpointsOptions matchpointsOptions(const reports::ReportJob& job) const;
+    reports::HistoryOptions historyOptions();
+    // "Find Player": Player.txt for the pairs with a player of that name.
+    void findPlayer();
     // Session, section and boards, as travellers and score cards take them.
     template <typename Options>
     Options boardRange(const reports::ReportJob& job) const;
@@ -80,6 +86,7 @@ private:
     QRadioButton* m_travellers;
     QRadioButton* m_scorecards;
     QRadioButton* m_clubPrint;
+    std::map<Kind, QRadioButton*> m_kindButtons;
     QComboBox* m_printTo;
     QComboBox* m_session;
     QComboBox* m_section;
@@ -92,6 +99,13 @@ private:
     QWidget* m_travellersBox;
     QWidget* m_cardsBox;
     QWidget* m_clubBox;
+    QWidget* m_matchpointsBox;
+    QWidget* m_frequenciesBox;
+    QWidget* m_lineupBox;
+    QWidget* m_ticketBox;
+    QWidget* m_historyBox;
+    QLineEdit* m_playerName;
+    QPushButton* m_findPlayer;
     QWidget* m_boardsBox;
     QWidget* m_pairBox;
     QPushButton* m_display;

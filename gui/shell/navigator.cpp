@@ -23,6 +23,7 @@
 #include "gui/interchange/admin_screen.h"
 #include "gui/interchange/import_event_screen.h"
 #include "gui/reports/internet_screen.h"
+#include "gui/reports/printer_settings_screen.h"
 #include "gui/reports/report_browser.h"
 #include "gui/reports/reports_screen.h"
 
@@ -271,6 +272,15 @@ void Navigator::showReports()
 void Navigator::showMasterpoints()
 {
     switchTo(new MasterpointsScreen(*this));
+}
+
+void Navigator::showPrinterSettings()
+{
+    if (m_store.current() == 0 || !m_store.currentRecord().hasMovement()) {
+        showEventMenu();
+        return;
+    }
+    switchTo(new PrinterSettingsScreen(*this));
 }
 
 void Navigator::showInternet()

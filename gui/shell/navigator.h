@@ -92,6 +92,8 @@ public:
     // The events file was replaced or another chosen: no event stays open and
     // every record is read again from `eventsFile`.
     void reopenEvents(const std::filesystem::path& eventsFile);
+    // "Printer Settings" of the Reports screen.
+    void showPrinterSettings();
     // F1 on any screen: the user guide (HelpFile.htm of the data folder) in the
     // report browser.
     void showUserGuide();

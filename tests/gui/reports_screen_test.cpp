@@ -410,6 +410,87 @@ private slots:
         QVERIFY(f.find<QPushButton>("cmdDisplay")->isEnabled());
     }
 
+    // Each of the other session reports is chosen, shows its own options and
+    // writes its own file.
+    void theOtherSessionReportsWriteTheirFiles()
+    {
+        ReportsFixture f;
+        FakeDestination dest;
+        f.screen()->setDestination(&dest);
+        f.printTo("Notepad ");
+        struct Kind {
+            const char* button;
+            const char* option;  // one of its options, or ""
+            const char* file;
+            const char* holds;
+        };
+        for (const Kind k : {Kind{"optMatchpoints", "chkMPRounds", "MatchPoints1.txt", "Boards"},
+                             Kind{"optFrequencies", "chkFRHandRecords", "Frequencies1.txt", "AJFrq"},
+                             Kind{"optStartLineup", "chkDrawSlips", "LineUp1.txt", "start at TABLE 1NS"},
+                             Kind{"optTicket", "chkTravenor", "Ticket1.txt", "FREE TICKET TO A DUPLICATE SESSION"},
+                             Kind{"optMovement", "", "MoveCards1.txt", "Table 3"},
+                             Kind{"optHistory", "txtFindPlayer", "PairHistory1.txt", "MOVEMENT HISTORY"}}) {
+            f.find<QRadioButton>(k.button)->setChecked(true);
+            QVERIFY(!f.find<QCheckBox>("chkRKPrizes")->isVisibleTo(f.screen()));
+            if (*k.option)
+                QVERIFY2(f.find<QWidget>(k.option)->isVisibleTo(f.screen()), k.option);
+            if (std::string(k.button) == "optMatchpoints" || std::string(k.button) == "optStartLineup")
+                f.find<QCheckBox>(k.option)->setChecked(true);
+            QVERIFY(f.click("cmdDisplay"));
+            QCOMPARE(f.screen()->lastFile().filename().string(), std::string(k.file));
+            auto bytes = platform::readFile(f.screen()->lastFile());
+            QVERIFY(bytes);
+            QVERIFY2(bytes->find(k.holds) != std::string::npos, k.file);
+        }
+        // The matchpoint tables in the preview window, laid out on the printer's pages.
+        f.find<QRadioButton>("optMatchpoints")->setChecked(true);
+        f.find<QCheckBox>("chkMPRounds")->setChecked(false);
+        f.screen()->setDestination(nullptr);
+        QVERIFY(f.click("cmdPreview"));
+        auto* preview = topLevel("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), gui::previewCaption(f.state.reportsFolder / "MatchPoints1.txt"));
+        QCoreApplication::processEvents();
+        f.snapshot("matchpoints_preview", preview);
+        preview->close();
+    }
+
+    void findPlayerWritesPlayerTxt()
+    {
+        ReportsFixture f;
+        FakeDestination dest;
+        f.screen()->setDestination(&dest);
+        f.find<QRadioButton>("optHistory")->setChecked(true);
+        QVERIFY(f.click("cmdFindPlayer"));
+        QCOMPARE(f.ui.informed.back(), std::string("Pls specify part of/full Player Name"));
+        f.find<QLineEdit>("txtFindPlayer")->setText(QStringLiteral("zebedee"));
+        QVERIFY(f.click("cmdFindPlayer"));
+        QCOMPARE(f.ui.informed.back(), std::string("No match with any player name"));
+        f.find<QLineEdit>("txtFindPlayer")->setText(QStringLiteral("ince"));
+        QVERIFY(f.click("cmdFindPlayer"));
+        QCOMPARE(dest.shown.back(), f.state.reportsFolder / "Player.txt");
+        auto bytes = platform::readFile(dest.shown.back());
+        QVERIFY(bytes && bytes->find("Pair 6  Ivy Ince, Jon Judd") != std::string::npos);
+        QVERIFY(f.find<QPushButton>("cmdFindPlayer")->isEnabled());
+    }
+
+    void clubPrintTakesTheMatchpointsAfterTheRanks()
+    {
+        ReportsFixture f;
+        f.printTo("Web Table");
+        f.find<QRadioButton>("optClubPrint")->setChecked(true);
+        f.find<QCheckBox>("chkCPMatchpoints")->setChecked(true);
+        QVERIFY(f.find<QCheckBox>("chkMPPairs")->isVisibleTo(f.screen()));
+        QVERIFY(f.click("cmdDisplay"));
+        auto bytes = platform::readFile(f.screen()->lastFile());
+        QVERIFY(bytes);
+        const auto ranks = bytes->find("<a name=Ranks>"), mps = bytes->find("<a name=Matchpoints>"),
+                   cards = bytes->find("<a name=ScoreCards>");
+        QVERIFY(ranks < mps && mps < cards && cards != std::string::npos);
+        QVERIFY(bytes->find("<a href='#Matchpoints'>") < mps);
+        gui::reportBrowser()->close();
+    }
+
     void optionsAndTheRanksNoteAreKept()
     {
         {

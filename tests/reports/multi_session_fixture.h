@@ -28,7 +28,9 @@ struct MultiSessionReport {
     int s1 = 0, s2 = 0, control = 0;
     bool ready = false;
 
-    MultiSessionReport()
+    MultiSessionReport() : MultiSessionReport(kSeatedAs) {}
+    // With another line movement: entrant p plays session 2 as seatedAs[p].
+    explicit MultiSessionReport(const std::array<int, 7>& seatedAs)
     {
         s1 = add(1);
         s2 = add(2);
@@ -41,7 +43,7 @@ struct MultiSessionReport {
         control = *combined;
         std::vector<shell::LinkEntry> links;
         for (int p = 1; p <= 6; ++p)
-            links.push_back({1, p, p, 1, kSeatedAs[static_cast<std::size_t>(p)], kSeatedAs[static_cast<std::size_t>(p)]});
+            links.push_back({1, p, p, 1, seatedAs[static_cast<std::size_t>(p)], seatedAs[static_cast<std::size_t>(p)]});
         auto saved = shell::saveLineMovement(store, 1, links, ui, [](const std::vector<std::string>&) {});
         ready = saved && shell::setMultiSessionNames(store);
     }

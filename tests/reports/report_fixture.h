@@ -9,6 +9,7 @@
 #include "shell/event_store.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -106,6 +107,17 @@ inline shell::EventRecord mitchellFixture(int slot)
             r.pairNames.at(p, k).set(names[p - 1][k - 1]);
     return r;
 }
+
+#ifdef DORMICA_TEST_DATA
+// A reference file of tests/reports/data, whole.
+inline std::string referenceText(const std::string& file)
+{
+    std::ifstream in(std::filesystem::path(DORMICA_TEST_DATA) / "reports" / "data" / file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+#endif
 
 // Where a report differs from its reference: the first line (from 1) that
 // differs, with both lines; line 0 when the two are the same line by line.

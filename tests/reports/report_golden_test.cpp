@@ -127,4 +127,46 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// The other session reports.
+INSTANTIATE_TEST_SUITE_P(
+    SessionReports, ReportGolden,
+    ::testing::Values(Case{"howell_matchpoints.txt", "matchpoints 1 --format txt"},
+                      Case{"howell_matchpoints.csv", "matchpoints 1 --format csv"},
+                      Case{"howell_matchpoints.htm", "matchpoints 1 --format html"},
+                      Case{"mitchell_matchpoints.txt", "matchpoints 2 --format txt --line-print"},
+                      Case{"howell_ximp_matchpoints.txt", "matchpoints 4 --format txt"},
+                      Case{"howell_matrices.txt", "matchpoints 1 --format txt --round-matrix --board-matrix --pair-matrix"},
+                      Case{"howell_matrices.csv", "matchpoints 1 --format csv --round-matrix --pair-matrix"},
+                      Case{"howell_matrices.htm", "matchpoints 1 --format html --board-matrix --from 3 --to 6"},
+                      Case{"mitchell_matrices.txt", "matchpoints 2 --format txt --round-matrix"},
+                      Case{"howell_ximp_matrices.txt", "matchpoints 4 --format txt --round-matrix"},
+                      Case{"howell_frequencies.txt", "frequencies 1 --format txt"},
+                      Case{"howell_frequencies.csv", "frequencies 1 --format csv"},
+                      Case{"howell_frequencies.htm", "frequencies 1 --format html"},
+                      Case{"howell_butler_frequencies.txt", "frequencies 6 --format txt --from 4 --to 9"},
+                      Case{"howell_butler_frequencies.htm", "frequencies 6 --format html --from 4 --to 9"},
+                      Case{"howell_lineup.txt", "lineup 1 --format txt"},
+                      Case{"howell_lineup.csv", "lineup 1 --format csv"},
+                      Case{"howell_lineup.htm", "lineup 1 --format html"},
+                      Case{"mitchell_lineup.txt", "lineup 2 --format txt --line-print"},
+                      Case{"mitchell_drawslips.txt", "lineup 2 --format txt --draw-slips"},
+                      Case{"howell_tickets.txt", "tickets 1 --format txt"},
+                      Case{"howell_tickets.csv", "tickets 1 --format csv"},
+                      Case{"howell_tickets.htm", "tickets 1 --format html"},
+                      Case{"mitchell_tickets.txt", "tickets 2 --format txt"},
+                      Case{"howell_movement.txt", "movement 1 --format txt"},
+                      Case{"howell_movement.htm", "movement 1 --format html"},
+                      Case{"mitchell_movement.txt", "movement 2 --format txt"},
+                      Case{"howell_history.txt", "history 1 --format txt"},
+                      Case{"howell_history.csv", "history 1 --format csv"},
+                      Case{"howell_history.htm", "history 1 --format html"},
+                      Case{"howell_findplayer.txt", "findplayer 1 --player ' o'"}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        for (char& ch : n)
+            if (ch == '.')
+                ch = '_';
+        return n;
+    });
+
 } // namespace

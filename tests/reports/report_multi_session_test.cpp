@@ -19,13 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string expected(const std::string& file)
-{
-    std::ifstream in(fs::path(DORMICA_TEST_DATA) / "reports" / "data" / file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string expected(const std::string& file) { return test::referenceText(file); }
 
 const Stamp kStamp{"20:00:00", "08/12/2026", std::string(kProductName) + " " + kVersionText};
 

@@ -1,3 +1,4 @@
+#include "reports/grid_pages.h"
 #include "reports/table_cards.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,31 @@ TEST(TableCards, StoredMovementIsRangeChecked)
     rec.numTables = 31;
     rec.numRounds = 7;
     EXPECT_FALSE(cardSource(rec));
+}
+
+// A printed grid takes whole rows only: a page ends before the row that would
+// not fit under the repeated heading, and a row taller than a page has a page
+// to itself.
+TEST(GridPages, WholeRowsOnly)
+{
+    using dormica::reports::gridPages;
+    struct Case {
+        std::vector<int> rows;
+        int page, heading;
+        std::vector<std::pair<int, int>> want;
+    };
+    const Case cases[] = {
+        {{}, 100, 10, {}},
+        {{30, 30, 30}, 100, 10, {{0, 2}}},             // 90 of 90: one page
+        {{30, 30, 31}, 100, 10, {{0, 1}, {2, 2}}},     // 91 does not fit: the third row moves on whole
+        {{50, 200, 10, 10}, 100, 10, {{0, 0}, {1, 1}, {2, 3}}},  // a tall row alone
+        {{40, 40, 40, 40, 40}, 100, 0, {{0, 1}, {2, 3}, {4, 4}}},
+    };
+    for (const auto& c : cases) {
+        const auto pages = gridPages(c.rows, c.page, c.heading);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& p : pages)
+            got.emplace_back(p.first, p.last);
+        EXPECT_EQ(got, c.want);
+    }
 }

@@ -10,4 +10,6 @@ list(APPEND DORMICA_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/properties_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/club_print_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_cards_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_reports_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printer_settings_test.cpp
 )
