@@ -11,6 +11,10 @@
 #include "masterpoints/mp_ranks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "version.h"
+#include "platform/http_client.h"
+#include "publish/results_service.h"
+#include "publish/mail.h"
 #include "players/name_resolver.h"
 #include "players/national_lists.h"
 #include "players/player_bulk_update.h"
@@ -23,6 +27,7 @@
 #include "shell/text_format.h"
 
 #include <QApplication>
+#include <QSysInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -302,7 +307,8 @@ QWidget* PlayerDatabaseScreen::buildTools()
         if (n == "cmdExportCSV") connect(b, &QPushButton::clicked, this, &PlayerDatabaseScreen::exportCsv);
         if (n == "cmdImportPianola") connect(b, &QPushButton::clicked, this, &PlayerDatabaseScreen::importPianola);
         if (n == "cmdExportPianola") connect(b, &QPushButton::clicked, this, &PlayerDatabaseScreen::exportPianola);
-        if (n == "cmdImportBW" || n == "cmdExportBW") waitsFor(b, QStringLiteral("the results-service player lists"));
+        if (n == "cmdImportBW") connect(b, &QPushButton::clicked, this, [this] { exchangeWithResultsService(false); });
+        if (n == "cmdExportBW") connect(b, &QPushButton::clicked, this, [this] { exchangeWithResultsService(true); });
         if (n == "cmdChangeDatabase") connect(b, &QPushButton::clicked, this, &PlayerDatabaseScreen::changeDatabase);
         if (n == "cmdPrint") connect(b, &QPushButton::clicked, this, &PlayerDatabaseScreen::printList);
     }
@@ -843,6 +849,43 @@ void PlayerDatabaseScreen::setClubGrades()
     if (players::setClubMemberGrades(db(), *http, m_nav.settings(), toCore(m_clubNumber->text()),
                                      toCore(m_clubPassword->text()), m_ui))
         fillList(m_letter);
+}
+
+void PlayerDatabaseScreen::exchangeWithResultsService(bool upload)
+{
+    const auto defaults = shell::readNewEventDefaults(m_nav.settings(), m_nav.state().dataGroup);
+    publish::ServiceAccess access;
+    access.baseUrl = m_nav.settings().get("KX", "BridgeWebs", "ServiceURL", publish::kDefaultServiceUrl);
+    access.club = shell::trimSpaces(defaults.bridgeWebsClub);
+    access.password = shell::trimSpaces(defaults.bridgeWebsCode);
+    access.transfer = publish::transferOptions(m_nav.settings());
+    if (access.club.empty() || access.password.empty())
+        return m_ui.inform("Pls set Bridgewebs Club & Password in the club's Event Details defaults");
+    const std::string question = upload ? "Upload Player Database to " + access.club + " Bridgewebs site (in CSV file)?"
+                                        : "Download Player Database from " + access.club +
+                                              " Bridgwebs site (in CSV file)?";
+    if (!m_ui.confirm(question))
+        return;
+    publish::PlayerListTransfer who;
+    who.userName = toCore(QSysInfo::machineHostName());
+    who.version = std::string(kVersionText) + "KX";
+    auto http = platform::makeHttpClient();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (upload) {
+        auto csv = publish::playerListCsv(db(), code());
+        auto answer = csv ? publish::uploadPlayerList(*http, access, who, *csv) : Result<std::string>(csv.error());
+        QApplication::restoreOverrideCursor();
+        if (!answer)
+            return m_ui.warn(answer.error().message);
+        return m_ui.inform(*answer);
+    }
+    auto count = publish::downloadPlayerList(*http, access, who, db().path(), m_nav.state().backupsFolder, code());
+    QApplication::restoreOverrideCursor();
+    if (!count)
+        return m_ui.warn(count.error().message);
+    db().invalidateIndex();
+    m_ui.inform(std::to_string(*count) + " players downloaded");
+    fillList(m_letter);
 }
 
 void PlayerDatabaseScreen::importCsv()

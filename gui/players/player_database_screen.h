@@ -85,6 +85,10 @@ private:
     // A run's report lines written to `name` in the reports folder and shown.
     void showLog(const std::vector<std::string>& lines, const char* name, const QString& title);
     void importCsv();
+    // "Import PD from BridgeWebs" / "Export PD to BridgeWebs": the player list
+    // exchanged with the results service (the club and password of the club's
+    // event defaults); a download replaces the database only when whole.
+    void exchangeWithResultsService(bool upload);
     void exportCsv();
     void importPianola();
     void exportPianola();

@@ -1,10 +1,12 @@
 #include "gui/shell/event_list_screen.h"
+#include "gui/reports/grid_window.h"
 #include "gui/shell/controls.h"
 
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
 
 #include "platform/files.h"
+#include "reports/table_cards.h"
 #include "shell/event_list_actions.h"
 
 #include <QCheckBox>
@@ -82,8 +84,8 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
             [this] { combine(shell::EventKind::MergedSections); });
     connect(add("cmdCombineSessions", QStringLiteral("Combine Sessions"), 1, 0), &QPushButton::clicked, this,
             [this] { combine(shell::EventKind::MultiSession); });
-    waitsFor(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1),
-             QStringLiteral("the event-list printout"));
+    connect(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1), &QPushButton::clicked, this,
+            &EventListScreen::printEventList);
     waitsFor(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2),
              QStringLiteral("the simultaneous-pairs file import"));
     connect(add("cmdReturn", QStringLiteral("Return to Main Menu"), 1, 3), &QPushButton::clicked, this,
@@ -276,6 +278,28 @@ void EventListScreen::openHelp()
     }
     // The program's own text window stands where a text editor would open.
     m_nav.showTextFile(QString::fromStdString(help.string()), help);
+}
+
+void EventListScreen::printEventList()
+{
+    // The list as shown, every column but the last, in the grid viewer.
+    reports::GridReport g;
+    g.title = "Events List";
+    g.reportName = "EventsList";
+    g.heading = "Events List";
+    g.columns = std::max(0, m_list->columnCount() - 1);
+    std::vector<std::string> heading;
+    for (int c = 0; c < g.columns; ++c)
+        heading.push_back(toCore(m_list->headerItem()->text(c)));
+    g.rows.push_back(std::move(heading));
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < g.columns; ++c)
+            row.push_back(toCore(m_list->topLevelItem(r)->text(c)));
+        g.rows.push_back(std::move(row));
+    }
+    g.leftAligned.assign(static_cast<std::size_t>(g.columns), true);
+    showGridWindow(this, g);
 }
 
 } // namespace dormica::gui

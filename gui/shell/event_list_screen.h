@@ -30,6 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Print Event List": the list in the grid viewer ("Events List").
+    void printEventList();
     void buildIndex();
     void fillList();
     void headerClicked(int column);

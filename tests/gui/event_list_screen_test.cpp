@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include "gui/reports/grid_window.h"
+
 #include "platform/files.h"
 #include "gui/reports/report_browser.h"
 #include "gui/shell/event_list_screen.h"
@@ -7,6 +9,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QApplication>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +125,16 @@ private slots:
         QCOMPARE(first->text(12), QStringLiteral("20250106"));
         QVERIFY(screen->selectedSlots().empty());
         f.snapshot("event_list");
+        // Print Event List: every column but the sort key, in the grid viewer.
+        QVERIFY(f.click("cmdPrintEventList"));
+        gui::GridWindow* grid = nullptr;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<gui::GridWindow*>(w))
+                grid = g;
+        QVERIFY(grid);
+        QCOMPARE(grid->grid()->columnCount(), 12);
+        QCOMPARE(grid->grid()->item(1, 1)->text(), QStringLiteral("Monday Pairs"));
+        grid->close();
     }
 
     void headingClicksFlipTheOrderAndTheDateBoxIsKept()
