@@ -75,6 +75,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerTerminalsCommands(app, options);
     registerMasterpointsCommands(app, options);
     registerPublishCommands(app, options);
+    registerSimsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -60,5 +60,6 @@ void registerReportsCommands(CLI::App& app, GlobalOptions& options);
 void registerTerminalsCommands(CLI::App& app, GlobalOptions& options);
 void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options);
 void registerPublishCommands(CLI::App& app, GlobalOptions& options);
+void registerSimsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

@@ -575,7 +575,7 @@ Result<SimsExport> exportSimsFiles(shell::EventStore& store, int session, player
 std::string simsCreatedText(const SimsExport& done)
 {
     std::string folder = done.folder.string();
-    return "Session " + done.ecatsSession + " Ecats Sims files created in " + folder + ".\r\n\r\n" +
+    return "Session " + done.ecatsSession + " Ecats Sims files created in " + folder + ".\n\n" +
            "Email the files c.txt, p.txt, r.txt and e.txt to Ecats now?";
 }
 
@@ -712,9 +712,8 @@ Result<SimsImport> importSimsFiles(shell::EventStore& store, const fs::path& fol
 std::string simsImportedText(const SimsImport& done)
 {
     std::string text = "Ecats Files have been imported into Event " + std::to_string(done.slot);
-    text += "\r\n";
     if (done.playersAdded > 0)
-        text += std::to_string(done.playersAdded) + " players have been added to Player Database";
+        text += "\n" + std::to_string(done.playersAdded) + " players have been added to Player Database";
     return text;
 }
 

@@ -80,6 +80,9 @@ struct SimsMail {
 Result<SimsMail> simsMail(const shell::EventRecord& component, const std::filesystem::path& folder);
 // Shown once the e-mail has gone.
 std::string simsSentText(const shell::EventRecord& component);
+// Asked when the message went to the desktop mail client, which does not say
+// whether it was sent.
+inline constexpr const char* kSimsSentQuestion = "Has the e-mail with the Sims files been sent?";
 // Marks the current event (the record the event list shows) as sent and saves
 // it. Call only when the message has really left.
 Result<void> markSimsSent(shell::EventStore& store);

@@ -13,6 +13,7 @@
 #include "players/player_update.h"
 #include "scoring/ranking.h"
 #include "scoring/score_tables.h"
+#include "support/run_cli.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 #include "support/traveller_event.h"
@@ -389,7 +390,7 @@ TEST(SimsFiles, PlayersAreMatchedBeforeAnyIsAddedAndNeverTwice)
     EXPECT_EQ(first->playersSkipped, 1);
     EXPECT_TRUE(club.ui.questions.empty());
     EXPECT_EQ(simsImportedText(*first),
-              "Ecats Files have been imported into Event 1\r\n4 players have been added to Player Database");
+              "Ecats Files have been imported into Event 1\n4 players have been added to Player Database");
     auto again = club.import({kC, p, "", ""});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->playersAdded, 0);
@@ -411,4 +412,37 @@ TEST(SimsFiles, ReadFromAFolderOnlyWithAllThreeFiles)
     EXPECT_EQ(club.store.readRecord(7)->eventName.trimmed(), "Sims Heat");
     EXPECT_EQ(importSimsFiles(club.store, folder.path(), {}, nullptr, "ZRA", club.ui, 7).error().message,
               "Event 7 is in use: choose a free event number");
+}
+
+TEST(SimsCli, WriteThenReadGivesTheSameRanking)
+{
+    test::TempFolder dir;
+    std::filesystem::create_directories(dir / "data");
+    {
+        shell::EventStore store(dir / "data" / "KXEvents.dat");
+        auto r = test::mitchellFixture(1);
+        r.contactPhone.set("01234");
+        r.ecatsSession = 2345;
+        ASSERT_TRUE(store.writeRecord(1, r));
+    }
+    const std::string out = (dir / "sims").string();
+    auto written = test::runCli(dir, "--yes sims write 1 --out '" + out + "'");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "Session 2345 Ecats Sims files created in " + out + ".\n");
+    for (const char* name : kSimsFileNames)
+        EXPECT_TRUE(platform::fileExists(dir / "sims" / name)) << name;
+
+    auto read = test::runCli(dir, "sims read '" + out + "'");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "Ecats Files have been imported into Event 2\n12 players have been added to Player Database\n");
+    const auto ranks = test::runCli(dir, "rank 1 --csv").out;
+    EXPECT_EQ(test::runCli(dir, "rank 2 --csv").out, ranks);
+
+    // The files named one by one, into a chosen free event; r.txt missing is refused.
+    auto named = test::runCli(dir, "sims read '" + out + "/c.txt' '" + out + "/p.txt' '" + out + "/r.txt' 9");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(test::runCli(dir, "rank 9 --csv").out, ranks);
+    auto missing = test::runCli(dir, "sims read '" + out + "/c.txt' '" + out + "/p.txt'");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find(kSimsFolderIncomplete), std::string::npos) << missing.err;
 }
