@@ -227,8 +227,8 @@ private slots:
     {
         test::ScreenFixture f;
         openList(f);
-        QVERIFY(!f.click("cmdImportEcats"));
-        QVERIFY(f.find<QPushButton>("cmdImportEcats")->toolTip().startsWith(QStringLiteral("Waits for ")));
+        QVERIFY(!f.click("cmdPrintEventList"));
+        QVERIFY(f.find<QPushButton>("cmdPrintEventList")->toolTip().startsWith(QStringLiteral("Waits for ")));
         QVERIFY(f.click("cmdReturn"));
         QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
     }
