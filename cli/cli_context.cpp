@@ -76,6 +76,7 @@ void registerCommands(CLI::App& app, GlobalOptions& options)
     registerMasterpointsCommands(app, options);
     registerPublishCommands(app, options);
     registerAdminCommands(app, options);
+    registerSimsCommands(app, options);
 }
 
 } // namespace dormica::cli

@@ -61,5 +61,6 @@ void registerTerminalsCommands(CLI::App& app, GlobalOptions& options);
 void registerMasterpointsCommands(CLI::App& app, GlobalOptions& options);
 void registerPublishCommands(CLI::App& app, GlobalOptions& options);
 void registerAdminCommands(CLI::App& app, GlobalOptions& options);
+void registerSimsCommands(CLI::App& app, GlobalOptions& options);
 
 } // namespace dormica::cli

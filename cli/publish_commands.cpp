@@ -3,6 +3,7 @@
 // the Internet Functions screen.
 
 #include "cli_context.h"
+#include "mail_route.h"
 
 #include "interchange/deals_folder.h"
 #include "platform/files.h"
@@ -59,30 +60,6 @@ bool open(Published& p, GlobalOptions& options, int number)
 void failWith(GlobalOptions& options, const Error& error)
 {
     fail(options, shell::toUtf8(error.message));
-}
-
-// A message through the route the settings choose: the desktop mail client, or
-// the SMTP server, which needs at least one recipient.
-template <typename Context>
-void sendOutgoing(Context& ctx, GlobalOptions& options, const publish::OutgoingMail& message)
-{
-    const auto settings = publish::readMailSettings(*ctx.settings);
-    if (settings.mailClient) {
-        if (auto r = publish::openMailClient(message); !r)
-            failWith(options, r.error());
-        return;
-    }
-    if (message.recipients.empty()) {
-        fail(options, "No recipient: give one with --to");
-        return;
-    }
-    auto sent = platform::sendMail(publish::mailServer(settings), publish::mailMessage(message, settings.from),
-                                   publish::transferOptions(*ctx.settings));
-    if (!sent) {
-        fail(options, "Error sending Email: " + shell::toUtf8(sent.error().message));
-        return;
-    }
-    std::cout << "Email sent successfully to " << message.recipients.size() << " recipient(s)\n";
 }
 
 // The results-service file written to `out` (default: the BridgeWebs folder).

@@ -1,5 +1,7 @@
 #include "gui/reports/internet_screen.h"
 
+#include "gui/interchange/sims_export.h"
+
 #include "gui/reports/send_mail_dialog.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/message_box_interaction.h"
@@ -106,6 +108,15 @@ InternetScreen::InternetScreen(Navigator& navigator) : Screen(navigator.ui()), m
     mailLayout->addWidget(emailResultsButton);
     mailLayout->addWidget(eventData);
     mailLayout->addWidget(mempad);
+    {
+        // "Create Ecats File": the simultaneous-pairs files of the chosen session.
+        auto* ecats = namedButton(mail, "cmdEcats", QStringLiteral("Create Ecats File"));
+        mailLayout->addWidget(ecats);
+        auto* sims = new SimsExportAction(m_nav, this);
+        connect(ecats, &QPushButton::clicked, sims, [this, sims] {
+            sims->run(m_nav.store().currentRecord().isMultiSession() ? m_session->currentIndex() : 0);
+        });
+    }
     layout->addWidget(mail);
 
     auto* js = new QGroupBox(QStringLiteral(" Club Web Pages"), this);

@@ -7,9 +7,14 @@
 
 #include "platform/files.h"
 #include "reports/table_cards.h"
+#include "interchange/sims_files.h"
+#include "players/name_resolver.h"
 #include "shell/event_list_actions.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,8 +91,13 @@ EventListScreen::EventListScreen(Navigator& navigator) : Screen(navigator.ui()),
             [this] { combine(shell::EventKind::MultiSession); });
     connect(add("cmdPrintEventList", QStringLiteral("Print Event List"), 1, 1), &QPushButton::clicked, this,
             &EventListScreen::printEventList);
-    waitsFor(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2),
-             QStringLiteral("the simultaneous-pairs file import"));
+    connect(add("cmdImportEcats", QStringLiteral("Import Ecats Event"), 1, 2), &QPushButton::clicked, this,
+            &EventListScreen::importEcats);
+    m_chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Select Folder containing c.txt, p.txt and r.txt files"),
+            QDir::homePath() + QStringLiteral("/Documents"));
+    };
     connect(add("cmdReturn", QStringLiteral("Return to Main Menu"), 1, 3), &QPushButton::clicked, this,
             [this] { m_nav.showMainMenu(); });
 
@@ -239,13 +249,38 @@ void EventListScreen::combine(shell::EventKind kind)
     if (!made)
         return;
     // The index was built afresh by the combination; the list follows it.
+    redrawList();
+    selectSlot(*made);
+}
+
+void EventListScreen::redrawList()
+{
     m_rows = shell::eventListRows(m_index);
     if (m_dateOrder->isChecked())
         shell::sortEventRows(m_rows, shell::kRevDateColumn, false);
     else if (m_nav.listSort().column >= 0)
         shell::sortEventRows(m_rows, m_nav.listSort().column, m_nav.listSort().ascending);
     fillList();
-    selectSlot(*made);
+}
+
+void EventListScreen::importEcats()
+{
+    const QString folder = m_chooseFolder ? m_chooseFolder() : QString();
+    if (folder.isEmpty())
+        return;
+    auto& state = m_nav.state();
+    const auto defaults = shell::readNewEventDefaults(m_nav.settings(), state.dataGroup);
+    auto done = interchange::importSimsFiles(m_nav.store(), std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                             defaults, &m_nav.nameResolver().database(), state.nbo, m_ui);
+    if (!done) {
+        if (!done.error().message.empty())
+            m_ui.error(done.error().message);
+        return;
+    }
+    buildIndex();
+    redrawList();
+    selectSlot(done->slot);
+    m_ui.inform(interchange::simsImportedText(*done));
 }
 
 bool EventListScreen::eventFilter(QObject* watched, QEvent* event)

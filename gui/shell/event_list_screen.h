@@ -4,6 +4,9 @@
 
 #include "shell/event_list.h"
 
+#include <QString>
+
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -24,6 +27,8 @@ public:
     std::vector<int> selectedSlots() const;
     // The slots in list order.
     std::vector<int> listedSlots() const;
+    // The folder chooser of "Import Ecats Event"; an empty text when cancelled.
+    void setFolderChooser(std::function<QString()> chooser) { m_chooseFolder = std::move(chooser); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -43,12 +48,16 @@ private:
     void deleteEvents();
     void combine(shell::EventKind kind);
     void openHelp();
+    void importEcats();
+    // The list drawn again from the index, in the order chosen.
+    void redrawList();
 
     Navigator& m_nav;
     shell::EventIndex m_index;
     std::vector<shell::EventListRow> m_rows;
     QTreeWidget* m_list = nullptr;
     QCheckBox* m_dateOrder = nullptr;
+    std::function<QString()> m_chooseFolder;
 };
 
 } // namespace dormica::gui

@@ -240,8 +240,6 @@ private slots:
     {
         test::ScreenFixture f;
         openList(f);
-        QVERIFY(!f.click("cmdImportEcats"));
-        QVERIFY(f.find<QPushButton>("cmdImportEcats")->toolTip().startsWith(QStringLiteral("Waits for ")));
         QVERIFY(f.click("cmdReturn"));
         QCOMPARE(f.screenName(), QStringLiteral("frmMainMenu"));
     }
