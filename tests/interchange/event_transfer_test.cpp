@@ -4,6 +4,7 @@
 
 #include "../publish/publish_fixture.h"
 
+#include "bridgemate/database_import.h"
 #include "interchange/event_transfer.h"
 #include "platform/files.h"
 #include "publish/results_service.h"
@@ -145,4 +146,16 @@ TEST(EventTransfer, CopiesTakeTheFirstGapAndNeverBreakACombination)
     auto exported = exportEventsFile(state, dir / "out");
     ASSERT_TRUE(exported) << exported.error().message;
     EXPECT_EQ(platform::readFile(*exported).value(), platform::readFile(state.eventsFile).value());
+}
+
+TEST(EventTransfer, AnAccessDatabaseIsNamedAsSuch)
+{
+    test::TempFolder dir;
+    std::string access(64, '\0');
+    access.replace(4, 15, "Standard Jet DB");
+    ASSERT_TRUE(platform::writeFileAtomic(dir / "club.bws", access));
+    shell::EventStore store(dir / "KXEvents.dat");
+    auto r = bridgemate::importScoringDatabase(store, dir / "club.bws", {}, "14/12/2026");
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(contains(r.error().message, "is an Access database")) << r.error().message;
 }
