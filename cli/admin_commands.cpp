@@ -107,13 +107,8 @@ void registerAdminCommands(CLI::App& app, GlobalOptions& options)
             if (!opened.store)
                 return;
             auto& ctx = *opened.ctx;
-            std::optional<players::PlayerDatabase> db;
-            std::optional<players::NameResolver> resolver;
-            if (std::filesystem::exists(ctx.state.playerDatabase)) {
-                db.emplace(ctx.state.playerDatabase);
-                resolver.emplace(*db, *ctx.settings, ctx.state.sharedDataFolder, ctx.state.nbo);
-            }
-            auto ev = reports::ReportEvent::open(*opened.store, resolver ? &*resolver : nullptr);
+            PlayerNames names;
+            auto ev = reports::ReportEvent::open(*opened.store, names.open(ctx));
             if (!ev)
                 return failWith(options, ev.error());
             publish::ResultsFileOptions o;

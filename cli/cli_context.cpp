@@ -61,6 +61,15 @@ OpenEvent openEvent(GlobalOptions& options, int slot)
     return o;
 }
 
+players::NameResolver* PlayerNames::open(const Context& ctx)
+{
+    if (!std::filesystem::exists(ctx.state.playerDatabase))
+        return nullptr;
+    db.emplace(ctx.state.playerDatabase);
+    resolver.emplace(*db, *ctx.settings, ctx.state.sharedDataFolder, ctx.state.nbo);
+    return &*resolver;
+}
+
 void registerCommands(CLI::App& app, GlobalOptions& options)
 {
     registerShellCommands(app, options);

@@ -5,12 +5,15 @@
 #include "terminal_interaction.h"
 
 #include "platform/ini_settings_store.h"
+#include "players/name_resolver.h"
+#include "players/player_database.h"
 #include "shell/event_store.h"
 #include "shell/shell_state.h"
 
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dormica::cli {
@@ -42,6 +45,15 @@ struct OpenEvent {
     std::unique_ptr<Context> ctx;
     std::unique_ptr<shell::EventStore> store;
 };
+// The data folder's player database and its name resolver, when it has one.
+// Opened in place: the resolver refers to the database beside it.
+struct PlayerNames {
+    std::optional<players::PlayerDatabase> db;
+    std::optional<players::NameResolver> resolver;
+    // Opens both when the file exists; returns the resolver, or nullptr.
+    players::NameResolver* open(const Context& ctx);
+};
+
 // Starts the shell and opens the events file without loading an event.
 OpenEvent openStore(GlobalOptions& options);
 // Starts the shell and loads event `slot` as the current event.

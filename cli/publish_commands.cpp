@@ -29,8 +29,7 @@ namespace {
 // The event opened for publishing, its names resolved through the player database.
 struct Published {
     OpenEvent opened;
-    std::optional<players::PlayerDatabase> db;
-    std::optional<players::NameResolver> resolver;
+    PlayerNames names;
     std::optional<reports::ReportEvent> ev;
 };
 
@@ -44,11 +43,7 @@ bool open(Published& p, GlobalOptions& options, int number)
         fail(options, "Event " + std::to_string(number) + " has no movement yet");
         return false;
     }
-    if (std::filesystem::exists(ctx.state.playerDatabase)) {
-        p.db.emplace(ctx.state.playerDatabase);
-        p.resolver.emplace(*p.db, *ctx.settings, ctx.state.sharedDataFolder, ctx.state.nbo);
-    }
-    auto ev = reports::ReportEvent::open(*p.opened.store, p.resolver ? &*p.resolver : nullptr);
+    auto ev = reports::ReportEvent::open(*p.opened.store, p.names.open(ctx));
     if (!ev) {
         fail(options, shell::toUtf8(ev.error().message));
         return false;
@@ -201,11 +196,11 @@ void registerPublishCommands(CLI::App& app, GlobalOptions& options)
         if (!open(p, options, number))
             return;
         auto& ctx = *p.opened.ctx;
-        if (!p.db) {
+        if (!p.names.db) {
             fail(options, "No valid Recipient Email Address found?");
             return;
         }
-        auto to = publish::resultsRecipients(*p.ev, *p.db, *ctx.ui);
+        auto to = publish::resultsRecipients(*p.ev, *p.names.db, *ctx.ui);
         if (!to) {
             failWith(options, to.error());
             return;

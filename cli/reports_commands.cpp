@@ -147,13 +147,9 @@ int run(const ReportArgs& a, const GlobalOptions& options)
         return 1;
     }
     // Names print through the player database when the data folder has one.
-    std::optional<players::PlayerDatabase> db;
-    std::optional<players::NameResolver> resolver;
-    if (std::filesystem::exists(ctx->state.playerDatabase)) {
-        db.emplace(ctx->state.playerDatabase);
-        resolver.emplace(*db, *ctx->settings, ctx->state.sharedDataFolder, ctx->state.nbo);
-    }
-    auto ev = reports::ReportEvent::open(store, resolver ? &*resolver : nullptr);
+    PlayerNames names;
+    auto* resolver = names.open(*ctx);
+    auto ev = reports::ReportEvent::open(store, resolver);
     if (!ev) {
         std::cerr << shell::toUtf8(ev.error().message) << "\n";
         return 1;

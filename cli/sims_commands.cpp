@@ -86,14 +86,10 @@ void registerSimsCommands(CLI::App& app, GlobalOptions& options)
         if (!opened.store)
             return;
         auto& ctx = *opened.ctx;
-        std::optional<players::PlayerDatabase> db;
-        std::optional<players::NameResolver> resolver;
-        if (platform::fileExists(ctx.state.playerDatabase)) {
-            db.emplace(ctx.state.playerDatabase);
-            resolver.emplace(*db, *ctx.settings, ctx.state.sharedDataFolder, ctx.state.nbo);
-        }
+        PlayerNames names;
+        auto* resolver = names.open(ctx);
         const auto folder = out.empty() ? interchange::simsFolder(ctx.state.dataFolder) : std::filesystem::path(out);
-        auto done = interchange::exportSimsFiles(*opened.store, session, resolver ? &*resolver : nullptr,
+        auto done = interchange::exportSimsFiles(*opened.store, session, resolver,
                                                  ctx.state.versionText, folder, *ctx.ui);
         if (!done)
             return fail(options, shell::toUtf8(done.error().message));
