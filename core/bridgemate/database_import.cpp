@@ -2,7 +2,6 @@
 
 #include "bridgemate/result_poller.h"
 #include "bridgemate/session_export.h"
-#include "platform/files.h"
 #include "scoring/bridge_score.h"
 #include "scoring/score_code.h"
 #include "shell/cp1252.h"
@@ -231,12 +230,6 @@ Result<DatabaseImport> readScoringDatabase(platform::ControlDatabase& db, shell:
 Result<int> importScoringDatabase(shell::EventStore& store, const std::filesystem::path& file,
                                   const shell::NewEventDefaults& defaults, std::string_view today)
 {
-    // A database written by the Windows control software is an Access file,
-    // which this program does not read: say so rather than "not a database".
-    if (auto head = platform::readFile(file); head && head->size() > 20 &&
-        (head->compare(4, 15, "Standard Jet DB") == 0 || head->compare(4, 15, "Standard ACE DB") == 0))
-        return makeError(file.string() + " is an Access database. Only scoring databases made by this program "
-                                         "(SQLite) can be imported.");
     auto db = openControlDatabase(file, platform::DbOpenMode::ReadOnly);
     if (!db)
         return db.error();

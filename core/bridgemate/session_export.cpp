@@ -4,6 +4,7 @@
 #include "bridgemate/terminal_options.h"
 #include "interchange/deal_reader.h"
 #include "interchange/deals_folder.h"
+#include "platform/access_database.h"
 #include "shell/activity_log.h"
 
 #include <algorithm>
@@ -409,9 +410,16 @@ Result<std::unique_ptr<ControlDatabase>> createControlDatabase(const fs::path& f
 
 Result<std::unique_ptr<ControlDatabase>> openControlDatabase(const fs::path& file, platform::DbOpenMode mode)
 {
-    auto db = platform::openSqliteDatabase(file, mode);
+    // A database of the Windows control software is an Access file: read through
+    // a copy, never written.
+    const bool access = platform::isAccessDatabase(file);
+    if (access && mode == platform::DbOpenMode::ReadWrite)
+        return makeError(file.filename().string() + " is an Access database. This program can read it but not write "
+                                                    "to it; it is left as it is.",
+                         platform::kErrDbNotADatabase);
+    auto db = access ? platform::openAccessDatabaseCopy(file) : platform::openSqliteDatabase(file, mode);
     if (!db) {
-        if (db.error().code == platform::kErrDbNotADatabase)
+        if (db.error().code == platform::kErrDbNotADatabase && !access)
             return makeError(file.filename().string() + " is not a table-terminal database; it is left as it is.",
                              platform::kErrDbNotADatabase);
         return db.error();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace dormica::interchange {
 
 namespace fs = std::filesystem;
@@ -200,6 +202,57 @@ Result<bool> newerVersion(const std::string& fetched, const std::string& own)
     if (!theirs || !ours)
         return makeError("Unable to download Version file");
     return *ours < *theirs;
+}
+
+Result<std::optional<std::string>> checkForUpdates(platform::HttpClient& http, const std::string& url,
+                                                  const std::string& own, const platform::TransferOptions& options)
+{
+    std::string address = shell::trimSpaces(url);
+    if (address.empty())
+        return makeError("No address is set for the version file (VersionURL).");
+    if (address.rfind("http://", 0) == 0)
+        address = "https://" + address.substr(7);
+    if (address.rfind("https://", 0) != 0)
+        return makeError("The version file's address must be a web address: " + address);
+
+    // The file is a few bytes; anything longer is not a version file.
+    constexpr std::uintmax_t kLongest = 64;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    if (ec)
+        return makeError("No temporary folder: " + ec.message());
+    const fs::path target = folder / ("dormica-version-" + std::to_string(::getpid()) + ".txt");
+    bool tooLong = false;
+    auto fetched = http.download(
+        address, target,
+        [&](const fs::path& file) -> Result<void> {
+            std::error_code sizeError;
+            tooLong = fs::file_size(file, sizeError) > kLongest;
+            if (sizeError || tooLong)
+                return makeError("Unable to download Version file");
+            return {};
+        },
+        options);
+    if (!fetched) {
+        fs::remove(target, ec);
+        // A reply that is no version file, against no reply at all.
+        if (tooLong || fetched.error().message.find(" answered ") != std::string::npos)
+            return makeError("Unable to download Version file");
+        return makeError(kNoConnectionForUpdates);
+    }
+    auto text = platform::readFile(target);
+    fs::remove(target, ec);
+    if (!text)
+        return makeError("Unable to download Version file");
+    auto newer = newerVersion(*text, own);
+    if (!newer)
+        return newer.error();
+    if (!*newer)
+        return std::optional<std::string>{};
+    std::string version = *text;
+    std::erase(version, '\r');
+    std::erase(version, '\n');
+    return std::optional<std::string>{shell::trimSpaces(version)};
 }
 
 void resetSettings(platform::SettingsStore& settings, const std::string& dataGroup)

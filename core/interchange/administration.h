@@ -5,12 +5,14 @@
 // that replaces another is written beside it and renamed into place, so a kill
 // at any moment leaves the old file or the new one, never a mix.
 
+#include "platform/http_client.h"
 #include "platform/result.h"
 #include "platform/settings_store.h"
 #include "shell/event_store.h"
 #include "shell/shell_state.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,15 @@ Result<void> checkEventsFile(const std::filesystem::path& file, const shell::She
 // compared as major * 100000 + minor * 1000 + revision * 10. True when it is
 // newer than `own`; "Unable to download Version file" when it does not read.
 Result<bool> newerVersion(const std::string& fetched, const std::string& own);
+
+// Check for Updates: the version file at `url` ("RWT"/"Internet"/"VersionURL"),
+// always over HTTPS (an "http://" address is fetched as "https://"; any other
+// scheme is refused). The newer version's text, or nothing when `own` is the
+// latest. No reply: kNoConnectionForUpdates; a reply that is not a version:
+// "Unable to download Version file".
+Result<std::optional<std::string>> checkForUpdates(platform::HttpClient& http, const std::string& url,
+                                                  const std::string& own, const platform::TransferOptions& options);
+inline constexpr const char* kNoConnectionForUpdates = "You need an Internet Connection to check for Updates!";
 
 // Reset Reg Defaults: every setting of the data folder's group, of "KX" and of "RWT".
 void resetSettings(platform::SettingsStore& settings, const std::string& dataGroup);

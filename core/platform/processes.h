@@ -23,4 +23,16 @@ std::optional<std::filesystem::path> findProgram(std::string_view name);
 
 Result<int> startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
+struct ProgramOutput {
+    int exitCode = 0;  // the exit status, or 128 + the signal that ended it
+    std::string out;   // everything written to standard output
+    std::string err;   // the first 4 KB written to standard error
+};
+
+// Runs `program` with `arguments` (no shell), standard input empty, and waits for
+// it. Output beyond `outputLimit` bytes ends the program and is an error, so a
+// runaway converter cannot fill the memory.
+Result<ProgramOutput> runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                 std::size_t outputLimit);
+
 } // namespace dormica::platform

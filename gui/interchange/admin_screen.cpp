@@ -252,20 +252,14 @@ void AdminScreen::printLog()
 void AdminScreen::checkForUpdates()
 {
     const std::string url = m_nav.settings().get("RWT", "Internet", "VersionURL", "");
-    auto address = publish::webAddress(url);
-    if (!address)
-        return m_nav.ui().inform(address.error().message);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto reply = m_http->get(*address);
+    auto newer = interchange::checkForUpdates(*m_http, url, kVersionText, publish::transferOptions(m_nav.settings()));
     QApplication::restoreOverrideCursor();
-    if (!reply)
-        return m_nav.ui().inform("You need an Internet Connection to check for Updates!");
-    auto newer = interchange::newerVersion(reply->status == 200 ? reply->body : std::string(), kVersionText);
     if (!newer)
         return m_nav.ui().inform(newer.error().message);
     if (!*newer)
         return m_nav.ui().inform(std::string("You have the latest version ") + kVersionText);
-    m_nav.ui().inform("Version " + reply->body + " is available.");
+    m_nav.ui().inform("Version " + **newer + " is available.");
 }
 
 void AdminScreen::faultReport()

@@ -11,6 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace dormica;
 using namespace dormica::interchange;
 
@@ -73,6 +81,47 @@ TEST(Administration, CompressRenumbersInDateOrderAndKeepsComponentsPointingRight
     Installation empty;
     ASSERT_TRUE(platform::writeFileAtomic(empty.state.eventsFile, ""));
     EXPECT_EQ(compressEvents(empty.state, false).error().message, kEventDataEmpty);
+}
+
+// A compaction killed at any moment, the events file read afterwards: always the
+// old file or the compacted one, whole.
+TEST(Administration, ACompressKilledAtAnyMomentLeavesTheOldFileOrTheNew)
+{
+    Installation in;
+    for (int slot = 40; slot >= 2; slot -= 2)
+        in.put(slot, "0" + std::to_string(1 + slot % 9) + "/03/2021");
+    const std::string before = platform::readFile(in.state.eventsFile).value();
+
+    Installation copy;
+    ASSERT_TRUE(platform::writeFileAtomic(copy.state.eventsFile, before));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(compressEvents(copy.state, false));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::string after = platform::readFile(copy.state.eventsFile).value();
+    ASSERT_NE(before, after);
+
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<long> delay(0, 3 * took.count() + 2000);
+    int old = 0;
+    int compacted = 0;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(platform::writeFileAtomic(in.state.eventsFile, before));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(compressEvents(in.state, false) ? 0 : 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the compaction failed in iteration " << i;
+        const std::string now = platform::readFile(in.state.eventsFile).value();
+        ASSERT_TRUE(now == before || now == after) << "a mixed events file after the kill of iteration " << i;
+        (now == before ? old : compacted)++;
+    }
+    // Both outcomes occur, so the kills landed before and after the replace.
+    EXPECT_GT(old, 0);
+    EXPECT_GT(compacted, 0);
 }
 
 TEST(Administration, RestoreTakesOnlyARealEventsFileAndBacksUpFirst)

@@ -9,6 +9,7 @@ add_executable(dormica_net_tests
   ${CMAKE_CURRENT_LIST_DIR}/loopback.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/scripted_interaction.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/run_cli.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/admin_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_results_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/publish_cli_net_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results_service_net_test.cpp
