@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 using namespace dormica;
@@ -24,20 +25,32 @@ const std::filesystem::path kUsers = std::filesystem::path(DORMICA_TEST_DATA) / 
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::set<std::string> accessCopies()
+std::set<std::string> accessCopies(const std::filesystem::path& folder)
 {
     std::set<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    for (const auto& e : std::filesystem::directory_iterator(folder))
         if (e.path().filename().string().rfind("dormica-access-", 0) == 0)
             out.insert(e.path().string());
     return out;
 }
 
-// PATH for the rest of a test.
-struct PathSetting {
-    std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-    explicit PathSetting(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
-    ~PathSetting() { ::setenv("PATH", saved.c_str(), 1); }
+// An environment variable for the rest of a test.
+struct EnvSetting {
+    const char* name;
+    std::optional<std::string> saved;
+    EnvSetting(const char* n, const std::string& value) : name(n)
+    {
+        if (const char* old = std::getenv(n))
+            saved = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvSetting()
+    {
+        if (saved)
+            ::setenv(name, saved->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
 };
 
 } // namespace
@@ -69,7 +82,8 @@ TEST(AccessDatabase, AFileWrittenByAccessIsReadThroughACopyThatGoesWhenClosed)
     if (!platform::findProgram("mdb-export"))
         GTEST_SKIP() << "mdbtools is not installed";
     const auto before = platform::readFile(kUsers).value();
-    const auto copiesBefore = accessCopies();
+    test::TempFolder temp;
+    EnvSetting tmpdir("TMPDIR", temp.path().string());
     ASSERT_TRUE(platform::isAccessDatabase(kUsers));
 
     auto db = platform::openAccessDatabaseCopy(kUsers);
@@ -88,9 +102,9 @@ TEST(AccessDatabase, AFileWrittenByAccessIsReadThroughACopyThatGoesWhenClosed)
                           });
     ASSERT_TRUE(q) << q.error().message;
     EXPECT_EQ(rows, (std::vector<std::string>{"1 Nuintun 1", "2 Angela 0", "3 \xE5\xBC\xA0\xE4\xB8\x89 1"}));
-    EXPECT_NE(accessCopies(), copiesBefore);
+    EXPECT_EQ(accessCopies(temp.path()).size(), 1u);
     (*db)->close();
-    EXPECT_EQ(accessCopies(), copiesBefore);
+    EXPECT_TRUE(accessCopies(temp.path()).empty());
     EXPECT_EQ(platform::readFile(kUsers).value(), before);
 }
 
@@ -123,7 +137,7 @@ TEST(AccessDatabase, RefusalsSayWhatIsWrongAndLeaveTheFile)
     }
 
     // Without mdbtools the message names the package.
-    PathSetting noTools(dir.path().string());
+    EnvSetting noTools("PATH", dir.path().string());
     auto r = bridgemate::importScoringDatabase(store, file, {}, "14/12/2026");
     ASSERT_FALSE(r);
     EXPECT_TRUE(contains(r.error().message, "needs mdbtools (the Debian package \"mdbtools\")")) << r.error().message;
