@@ -4,6 +4,7 @@
 
 #include "cli_context.h"
 
+#include "bridgemate/control_software.h"
 #include "bridgemate/database_import.h"
 #include "interchange/administration.h"
 #include "interchange/event_transfer.h"
@@ -89,9 +90,12 @@ void registerAdminCommands(CLI::App& app, GlobalOptions& options)
                 return;
             if (!ctx->ui->confirm("Delete contents of the Backups, Bridgewebs, Databases, P2P & Reports folders?"))
                 return;
-            for (const auto& f : interchange::clearFolders(ctx->state, {}))
+            const bool inUse = bridgemate::controlSoftwareRunning(bridgemate::controlProgram(*ctx->settings));
+            for (const auto& f : interchange::clearFolders(ctx->state, {}, inUse))
                 std::cerr << f << "\n";
             std::cout << "Folders have been cleared\n";
+            if (inUse)
+                std::cout << interchange::kDatabasesLeft << "\n";
         });
 
     auto* event = app.get_subcommand("event");

@@ -157,7 +157,8 @@ Result<CompressOutcome> compressEvents(const shell::ShellState& state, bool back
     return out;
 }
 
-std::vector<std::string> clearFolders(const shell::ShellState& state, const std::vector<fs::path>& keep)
+std::vector<std::string> clearFolders(const shell::ShellState& state, const std::vector<fs::path>& keep,
+                                      bool databasesInUse)
 {
     std::vector<std::string> failed;
     // The folders as start-up made them; P2P is the data folder's own, never the
@@ -166,7 +167,7 @@ std::vector<std::string> clearFolders(const shell::ShellState& state, const std:
                                 state.databasesFolder, state.reportsFolder};
     for (const auto& folder : folders) {
         std::error_code ec;
-        if (folder.empty() || !fs::is_directory(folder, ec))
+        if (folder.empty() || !fs::is_directory(folder, ec) || (databasesInUse && folder == state.databasesFolder))
             continue;
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
             bool kept = false;

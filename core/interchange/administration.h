@@ -40,9 +40,14 @@ inline constexpr const char* kEventDataEmpty = "Event Data Empty";
 std::vector<int> compressionOrder(const std::vector<shell::EventRecord>& records);
 
 // Clear Folders: empties Backups, BridgeWebs, P2P, Databases and Reports of the
-// data folder. `keep` names files left alone (a scoring database in use).
-// Returns the files that could not be removed.
-std::vector<std::string> clearFolders(const shell::ShellState& state, const std::vector<std::filesystem::path>& keep);
+// data folder. `keep` names files left alone (a scoring database in use); while
+// `databasesInUse` (the table terminals' control software runs and may be writing
+// to any of them) the Databases folder is left whole. Returns the files that
+// could not be removed.
+std::vector<std::string> clearFolders(const shell::ShellState& state, const std::vector<std::filesystem::path>& keep,
+                                      bool databasesInUse = false);
+inline constexpr const char* kDatabasesLeft =
+    "The Databases folder was left as it is: the table-terminal control software is running.";
 
 // Change Events File: only an empty file, or a whole number of event records
 // (at most 400) whose first record in use reads as an event, and never the

@@ -5,6 +5,7 @@
 #include "gui/shell/message_box_interaction.h"
 #include "gui/shell/navigator.h"
 
+#include "bridgemate/control_software.h"
 #include "interchange/administration.h"
 #include "platform/files.h"
 #include "platform/http_client.h"
@@ -231,14 +232,15 @@ void AdminScreen::clearFolders()
     q.text = "Delete contents of the Backups, Bridgewebs, Databases, P2P & Reports folders?";
     if (m_nav.ui().ask(q) != shell::Answer::Yes)
         return;
-    const auto failed = interchange::clearFolders(m_nav.state(), {});
+    const bool inUse = bridgemate::controlSoftwareRunning(bridgemate::controlProgram(m_nav.settings()));
+    const auto failed = interchange::clearFolders(m_nav.state(), {}, inUse);
     if (!failed.empty()) {
         std::string text = "These files could not be removed:";
         for (const auto& f : failed)
             text += "\n" + f;
         m_nav.ui().warn(text);
     }
-    m_nav.ui().inform("Folders have been cleared");
+    m_nav.ui().inform(std::string("Folders have been cleared") + (inUse ? std::string("\n\n") + interchange::kDatabasesLeft : ""));
 }
 
 void AdminScreen::printLog()

@@ -195,8 +195,14 @@ TEST(Administration, ClearFoldersKeepsTheScoringDatabaseInUseAndResetWipesTheGro
     }
     const auto live = in.state.databasesFolder / "Event1.bws";
     ASSERT_TRUE(platform::writeFileAtomic(live, "db"));
+    // While the control software runs every scoring database stays.
+    EXPECT_TRUE(clearFolders(in.state, {}, true).empty());
+    EXPECT_TRUE(platform::fileExists(live));
+    EXPECT_TRUE(platform::fileExists(in.state.databasesFolder / "a.txt"));
+    EXPECT_FALSE(platform::fileExists(in.state.backupsFolder / "a.txt"));
     EXPECT_TRUE(clearFolders(in.state, {live}).empty());
     EXPECT_TRUE(platform::fileExists(live));
+    EXPECT_FALSE(platform::fileExists(in.state.databasesFolder / "a.txt"));
     EXPECT_FALSE(platform::fileExists(in.state.reportsFolder / "a.txt"));
     EXPECT_FALSE(std::filesystem::exists(in.dir / "P2P" / "sub"));
     EXPECT_TRUE(std::filesystem::exists(in.state.reportsFolder));
