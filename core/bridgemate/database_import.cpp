@@ -233,20 +233,15 @@ Result<int> importScoringDatabase(shell::EventStore& store, const std::filesyste
     auto db = openControlDatabase(file, platform::DbOpenMode::ReadOnly);
     if (!db)
         return db.error();
-    auto slot = store.createEvent(defaults);
-    if (!slot)
-        return makeError("Unable to create new Event for BCS Database?");
-    shell::EventRecord built = store.record(*slot);
-    auto read = readScoringDatabase(**db, built, today);
-    if (!read)
-        return read.error();
-    auto saved = store.commit(*slot, [&](shell::EventRecord& r) -> Result<void> {
-        r = built;
-        return r.validate(*slot);
-    });
-    if (!saved)
-        return saved.error();
-    return *slot;
+    return store.createFilledEvent(
+        defaults,
+        [&](shell::EventRecord& built) -> Result<void> {
+            auto read = readScoringDatabase(**db, built, today);
+            if (!read)
+                return read.error();
+            return {};
+        },
+        "Unable to create new Event for BCS Database?");
 }
 
 } // namespace dormica::bridgemate

@@ -461,22 +461,17 @@ Result<int> importResultsFile(shell::EventStore& store, const fs::path& file, co
     auto bytes = platform::readFile(file);
     if (!bytes)
         return bytes.error();
-    auto slot = store.createEvent(defaults);
-    if (!slot)
-        return makeError("Unable to create new Event for BridgeWebs File?");
-    shell::EventRecord built = store.record(*slot);
-    auto read = readResultsFile(*bytes, file.string(), built, ourSupportEmail);
-    if (!read)
-        return read.error();
-    built.bridgeWebsClub.set(defaults.bridgeWebsClub);
-    built.bridgeWebsCode.set(defaults.bridgeWebsCode);
-    auto saved = store.commit(*slot, [&](shell::EventRecord& r) -> Result<void> {
-        r = built;
-        return r.validate(*slot);
-    });
-    if (!saved)
-        return saved.error();
-    return *slot;
+    return store.createFilledEvent(
+        defaults,
+        [&](shell::EventRecord& built) -> Result<void> {
+            auto read = readResultsFile(*bytes, file.string(), built, ourSupportEmail);
+            if (!read)
+                return read.error();
+            built.bridgeWebsClub.set(defaults.bridgeWebsClub);
+            built.bridgeWebsCode.set(defaults.bridgeWebsCode);
+            return {};
+        },
+        "Unable to create new Event for BridgeWebs File?");
 }
 
 } // namespace dormica::interchange

@@ -213,6 +213,24 @@ Result<std::vector<bool>> EventStore::slotsInUse() const
     return used;
 }
 
+Result<int> EventStore::createFilledEvent(const NewEventDefaults& defaults, const Change& fill,
+                                          const std::string& noSlot)
+{
+    auto slot = createEvent(defaults);
+    if (!slot)
+        return makeError(noSlot);
+    EventRecord built = record(*slot);
+    if (auto filled = fill(built); !filled)
+        return filled.error();
+    auto saved = commit(*slot, [&](EventRecord& r) -> Result<void> {
+        r = built;
+        return r.validate(*slot);
+    });
+    if (!saved)
+        return saved.error();
+    return *slot;
+}
+
 Result<int> EventStore::createEvent(const NewEventDefaults& defaults)
 {
     auto used = slotsInUse();

@@ -73,6 +73,10 @@ public:
     // Takes the first free slot, fills its memory copy with a new record and makes
     // it current. The record reaches the file when it is first saved.
     Result<int> createEvent(const NewEventDefaults& defaults);
+    // An imported event: a new record made as createEvent makes it, filled by
+    // `fill`, checked with validate() and saved as one unit. Nothing is saved when
+    // `fill` or the check refuses; `noSlot` is the message when no slot is free.
+    Result<int> createFilledEvent(const NewEventDefaults& defaults, const Change& fill, const std::string& noSlot);
     // Frees a slot: writes an all-zero record, so nothing of the event stays on disk.
     // A multi-session control record also clears LinesSet in its components, in
     // the same write.
