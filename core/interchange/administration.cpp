@@ -1,5 +1,7 @@
 #include "interchange/administration.h"
 
+#include "interchange/event_transfer.h"
+
 #include "platform/files.h"
 #include "shell/backup.h"
 #include "shell/helpers.h"
@@ -19,25 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-// Every record of an events file, slot n at [n]; free slots read as zeros.
-Result<std::vector<shell::EventRecord>> readAllRecords(const fs::path& file)
-{
-    shell::EventStore store(file);
-    auto used = store.slotsInUse();
-    if (!used)
-        return used.error();
-    std::vector<shell::EventRecord> records(shell::kMaxEvents + 1);
-    for (int slot = 1; slot <= shell::kMaxEvents && at(slot) < used->size(); ++slot) {
-        if (!(*used)[at(slot)])
-            continue;
-        auto r = store.readRecord(slot);
-        if (!r)
-            return r.error();
-        records[at(slot)] = std::move(*r);
-    }
-    return records;
-}
 
 // YYYYMMDD of the event date, 0 when it does not read as a date.
 long long dateKey(const shell::EventRecord& r)

@@ -72,19 +72,34 @@ const std::string& field(const std::vector<std::string>& f, std::size_t n)
 
 } // namespace
 
-Result<std::vector<EventRow>> listEvents(const fs::path& eventsFile, bool simpleOnly)
+Result<std::vector<shell::EventRecord>> readAllRecords(const fs::path& eventsFile)
 {
     shell::EventStore store(eventsFile);
     auto used = store.slotsInUse();
     if (!used)
         return used.error();
-    std::vector<EventRow> rows;
+    std::vector<shell::EventRecord> records(shell::kMaxEvents + 1);
     for (int slot = 1; slot <= shell::kMaxEvents && at(slot) < used->size(); ++slot) {
         if (!(*used)[at(slot)])
             continue;
         auto r = store.readRecord(slot);
         if (!r)
             return r.error();
+        records[at(slot)] = std::move(*r);
+    }
+    return records;
+}
+
+Result<std::vector<EventRow>> listEvents(const fs::path& eventsFile, bool simpleOnly)
+{
+    auto records = readAllRecords(eventsFile);
+    if (!records)
+        return records.error();
+    std::vector<EventRow> rows;
+    for (const auto& rec : *records) {
+        if (rec.recordNo == 0)
+            continue;
+        const auto* r = &rec;
         EventRow row;
         row.combination = r->isControl();
         if (simpleOnly && row.combination)

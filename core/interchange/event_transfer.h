@@ -29,6 +29,10 @@ struct EventRow {
 // combinations (the list of a chosen file).
 Result<std::vector<EventRow>> listEvents(const std::filesystem::path& eventsFile, bool simpleOnly);
 
+// Every record of an events file, slot n at [n] (0..kMaxEvents); a free slot is an
+// empty record (RecordNo 0).
+Result<std::vector<shell::EventRecord>> readAllRecords(const std::filesystem::path& eventsFile);
+
 // The slot "Add Event" takes for copy `copy` (0-based) given the slots in use:
 // the first gap in the numbers, or one past the last. 0 when the file is full.
 int slotForAdd(std::vector<int> used, int copy);
